@@ -1,0 +1,38 @@
+// Test seams of the sockets layer: a record of the calls made, the start
+// count, and failures injected for the cases the system cannot be made to
+// produce on demand. Tests only.
+#pragma once
+
+#include <winsock/Winsock.h>
+
+#include <string>
+#include <vector>
+
+namespace ws::testing {
+
+enum class Call { WSAStartup, WSACleanup, socket, closesocket, setsockopt, ioctlsocket, bind, sendto, recvfrom };
+
+const char* CallName(Call call);
+
+struct CallRecord {
+    Call call;
+    SOCKET socket;  // the socket the call was made on (the new one for socket()); INVALID_SOCKET where none
+    int result;     // the call's return value (a SOCKET is recorded as 0 or -1)
+    int error;      // the last error the call left, 0 on success
+};
+
+// Every call of the layer is recorded, from the last ResetCallLog on.
+void ResetCallLog();
+std::vector<CallRecord> CallLog();
+std::vector<Call> CallSequence();  // just the calls, in order
+
+// The current start count (successful WSAStartup calls not yet cleaned up).
+int StartCount();
+
+// The next call of this kind after `skip` more of them fails with `error`
+// without reaching the system (WSAStartup returns the code itself). Several
+// failures may be scheduled; each fires once.
+void FailCall(Call call, int error, int skip = 0);
+void ClearFailures();
+
+}  // namespace ws::testing
