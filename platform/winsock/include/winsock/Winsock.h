@@ -31,6 +31,11 @@ constexpr int SO_RCVBUF = 0x1002;
 constexpr long FIONBIO = long(0x8004667EUL);
 constexpr long FIONREAD = 0x4004667F;
 
+// Flags of sendto and recvfrom.
+constexpr int MSG_OOB = 0x1;
+constexpr int MSG_PEEK = 0x2;
+constexpr int MSG_DONTROUTE = 0x4;
+
 constexpr u_long INADDR_ANY = 0x00000000;
 constexpr u_long INADDR_LOOPBACK = 0x7F000001;  // host order
 constexpr u_long INADDR_BROADCAST = 0xFFFFFFFF;
@@ -134,6 +139,9 @@ int sendto(SOCKET s, const char* buf, int len, int flags, const sockaddr* to, in
 // A datagram larger than the buffer fills it and fails with WSAEMSGSIZE; a
 // non-blocking socket with nothing queued fails with WSAEWOULDBLOCK.
 int recvfrom(SOCKET s, char* buf, int len, int flags, sockaddr* from, int* fromlen);
+// The local address a socket is bound to (after bind, or after the first
+// sendto chose one); WSAEINVAL while it has none.
+int getsockname(SOCKET s, sockaddr* name, int* namelen);
 
 u_short htons(u_short v);
 u_short ntohs(u_short v);

@@ -1,0 +1,77 @@
+// WSAStartup, WSACleanup and the per-thread last error.
+#include "Outcome.h"
+#include "PosixSockets.h"
+#include "Registry.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace ws {
+
+namespace {
+
+using testing::Call;
+
+constexpr WORD kVersion = MAKEWORD(1, 1);
+constexpr char kDescription[] = "Windows Sockets 1.1 on POSIX sockets";
+constexpr char kSystemStatus[] = "Running";
+constexpr unsigned short kMaxUdpDatagram = 65507;  // the largest IPv4 UDP payload
+constexpr long kMaxSocketsReported = 0xFFFF;       // what iMaxSockets can hold
+
+thread_local int lastError = 0;
+
+bool BelowOurVersion(WORD requested)
+{
+    const int major = requested & 0xFF;
+    const int minor = requested >> 8;
+    return major < 1 || (major == 1 && minor < 1);
+}
+
+void Describe(WSADATA* data)
+{
+    std::memset(data, 0, sizeof *data);
+    data->wVersion = kVersion;
+    data->wHighVersion = kVersion;
+    std::strcpy(data->szDescription, kDescription);
+    std::strcpy(data->szSystemStatus, kSystemStatus);
+    const long descriptors = posix::MaxDescriptors();
+    data->iMaxSockets =
+        static_cast<unsigned short>(descriptors < 0 ? kMaxSocketsReported : std::min(descriptors, kMaxSocketsReported));
+    data->iMaxUdpDg = kMaxUdpDatagram;
+    data->lpVendorInfo = nullptr;
+}
+
+}  // namespace
+
+int WSAStartup(WORD versionRequested, LPWSADATA data)
+{
+    const int code = [&] {
+        if (const auto injected = detail::TakeInjectedFailure(Call::WSAStartup)) return *injected;
+        if (data == nullptr) return WSAEFAULT;
+        Describe(data);
+        if (BelowOurVersion(versionRequested)) return WSAVERNOTSUPPORTED;
+        detail::AddStart();
+        return 0;
+    }();
+    // Windows Sockets 1.1 reports a failed start-up only in its result; the
+    // last error is set to the same code so that it can be reported as well.
+    detail::Finish(Call::WSAStartup, INVALID_SOCKET, {code, code});
+    return code;
+}
+
+int WSACleanup()
+{
+    const detail::Outcome outcome = [] {
+        if (detail::StartCount() == 0) return detail::Fail(WSANOTINITIALISED);
+        if (const auto injected = detail::TakeInjectedFailure(Call::WSACleanup)) return detail::Fail(*injected);
+        for (const int fd : detail::ReleaseStart()) posix::CloseSocket(fd);
+        return detail::Succeed();
+    }();
+    return detail::Finish(Call::WSACleanup, INVALID_SOCKET, outcome);
+}
+
+int WSAGetLastError() { return lastError; }
+
+void WSASetLastError(int error) { lastError = error; }
+
+}  // namespace ws
