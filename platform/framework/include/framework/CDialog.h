@@ -19,6 +19,9 @@ public:
 
 protected:
     const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
+    // WM_INITDIALOG calls OnInitDialog; WM_CLOSE (the close box) acts as
+    // IDCANCEL.
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // Called once the controls exist: focuses the first control with a tab stop.
     virtual BOOL OnInitDialog();

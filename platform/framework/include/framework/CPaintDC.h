@@ -27,6 +27,9 @@ protected:
 
 private:
     CFont* m_selectedFont = nullptr;
+    UINT m_textAlign = TA_LEFT | TA_TOP;
+    COLORREF m_textColor = RGB(0, 0, 0);
+    int m_bkMode = OPAQUE;
 };
 
 class CPaintDC : public CDC {

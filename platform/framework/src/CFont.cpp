@@ -1,0 +1,30 @@
+// CFont: a logical font description; the window system realises it.
+#include "Core.h"
+
+#include <framework/CFont.h>
+
+CFont::~CFont() { DeleteObject(); }
+
+BOOL CFont::CreateFont(int height, int width, int escapement, int orientation, int weight,
+                       BYTE italic, BYTE underline, BYTE strikeOut, BYTE charSet,
+                       BYTE outPrecision, BYTE clipPrecision, BYTE quality,
+                       BYTE pitchAndFamily, LPCTSTR faceName) {
+    if (m_created) return FALSE;
+    m_font = LogicalFont{height,       width,         escapement, orientation,    weight,
+                         italic,       underline,     strikeOut,  charSet,        outPrecision,
+                         clipPrecision, quality,      pitchAndFamily, CString(faceName)};
+    m_created = true;
+    return TRUE;
+}
+
+BOOL CFont::DeleteObject() {
+    if (!m_created) return FALSE;
+    if (fw::detail::PaintLogActive()) {
+        fw::testing::PaintCall call{};
+        call.kind = fw::testing::PaintCall::Kind::DeleteFont;
+        call.font = m_font;
+        fw::detail::RecordPaint(std::move(call));
+    }
+    m_created = false;
+    return TRUE;
+}

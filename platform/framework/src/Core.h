@@ -1,0 +1,65 @@
+// The core's own state and helpers shared by its source files.
+#pragma once
+
+#include <framework/Testing.h>
+#include <framework/backend/DialogLayout.h>
+#include <framework/backend/WindowSystem.h>
+
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace fw::detail {
+
+// Window records. Register hands the record to the registry and returns its
+// handle; Destroy takes it down: when notify is set the object gets
+// WM_DESTROY and WM_NCDESTROY and PostNcDestroy runs.
+HWND RegisterWindow(std::unique_ptr<NativeWindow> record);
+void DestroyWindow(HWND window, bool notify);
+void SetEnabled(HWND window, bool enabled);
+
+// The quit message: posted once, taken by the message loop.
+void PostQuit(int exitCode);
+std::optional<int>& PostedQuit();
+int LastQuitCode();
+void SetLastQuitCode(int exitCode);
+
+// The test seams' settings.
+const fw::testing::MessageBoxHandler& MessageBoxHandler();
+const fw::testing::DialogDriver& DialogDriver();
+void RecordPaint(fw::testing::PaintCall call);
+bool PaintLogActive();  // while no real window system is installed
+
+// The executable's file name without directory and extension (or the name a
+// test set instead).
+CString DefaultApplicationName();
+
+// Copies at most maxCount - 1 bytes of text up to its first NUL into buffer,
+// never cutting a UTF-8 sequence, and a terminating zero. Returns the length.
+int CopyTextLimited(std::string_view text, char* buffer, int maxCount);
+
+// The headless window system's own controls for tests.
+class HeadlessWindowSystem;
+HeadlessWindowSystem& HeadlessSystem();
+
+}  // namespace fw::detail
+
+namespace fw::detail {
+
+// Disables, for its lifetime, what a modal window blocks: its owner, or every
+// top-level window when it has none (task-modal). Only windows that were
+// enabled are touched, and each is enabled again at the end if it still
+// exists.
+class ModalBlock {
+public:
+    explicit ModalBlock(HWND owner);
+    ~ModalBlock();
+    ModalBlock(const ModalBlock&) = delete;
+    ModalBlock& operator=(const ModalBlock&) = delete;
+
+private:
+    std::vector<HWND> m_disabled;
+};
+
+}  // namespace fw::detail

@@ -1,0 +1,27 @@
+// The executable's own name, read from the system as the classic
+// GetModuleFileName does; the command line plays no part.
+#include <framework/backend/WindowSystem.h>
+
+#include <climits>
+#include <unistd.h>
+
+namespace fw::backend {
+
+std::string ExecutablePath() {
+    char path[PATH_MAX];
+    ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0) return std::string();
+    return std::string(path, std::size_t(length));
+}
+
+CString BaseNameWithoutExtension(std::string_view path) {
+    std::size_t slash = path.find_last_of('/');
+    std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    std::size_t dot = name.find_last_of('.');
+    if (dot != std::string_view::npos && dot > 0) name = name.substr(0, dot);
+    return CString(std::string(name));
+}
+
+CString ExecutableBaseName() { return BaseNameWithoutExtension(ExecutablePath()); }
+
+}  // namespace fw::backend

@@ -1,0 +1,211 @@
+// The headless window system.
+#include "HeadlessWindowSystem.h"
+
+#include <framework/CWnd.h>
+
+namespace fw::backend {
+
+WindowSystem& Headless() { return fw::detail::HeadlessSystem(); }
+
+}  // namespace fw::backend
+
+namespace fw::detail {
+
+namespace {
+
+using fw::testing::PaintCall;
+
+// A device context of a headless window: keeps the drawing state and logs
+// every call.
+class HeadlessSurface final : public PaintSurface {
+public:
+    HeadlessSurface(HWND window, RECT client) : m_window(window), m_client(client) {}
+
+    void SelectFont(const LogicalFont* font) override {
+        m_defaultFont = font == nullptr;
+        m_font = font ? *font : LogicalFont{};
+        Log(PaintCall::Kind::SelectFont);
+    }
+    void SetTextAlign(UINT flags) override {
+        m_align = flags;
+        Log(PaintCall::Kind::SetTextAlign, flags);
+    }
+    void SetTextColor(COLORREF color) override {
+        m_color = color;
+        Log(PaintCall::Kind::SetTextColor, color);
+    }
+    void SetBkMode(int mode) override {
+        m_bkMode = mode;
+        Log(PaintCall::Kind::SetBkMode, UINT(mode));
+    }
+    bool TextOut(int x, int y, std::string_view text) override {
+        PaintCall call = Make(PaintCall::Kind::TextOut, 0);
+        call.x = x;
+        call.y = y;
+        call.text = CString(std::string(text));
+        RecordPaint(std::move(call));
+        return true;
+    }
+    void Log(PaintCall::Kind kind, UINT value = 0) { RecordPaint(Make(kind, value)); }
+
+private:
+    PaintCall Make(PaintCall::Kind kind, UINT value) const {
+        PaintCall call{};
+        call.kind = kind;
+        call.window = m_window;
+        call.font = m_font;
+        call.defaultFont = m_defaultFont;
+        call.value = value;
+        call.textAlign = m_align;
+        call.textColor = m_color;
+        call.bkMode = m_bkMode;
+        call.client = m_client;
+        return call;
+    }
+
+    HWND m_window;
+    RECT m_client;
+    LogicalFont m_font;
+    bool m_defaultFont = true;
+    UINT m_align = TA_LEFT | TA_TOP;
+    COLORREF m_color = RGB(0, 0, 0);
+    int m_bkMode = OPAQUE;
+};
+
+}  // namespace
+
+HeadlessWindowSystem& HeadlessSystem() {
+    // Never destroyed, like the window registry it serves.
+    static HeadlessWindowSystem* system = new HeadlessWindowSystem;
+    return *system;
+}
+
+HeadlessWindowSystem::Window* HeadlessWindowSystem::Of(const NativeWindow& window) {
+    return dynamic_cast<Window*>(window.impl.get());
+}
+
+HeadlessWindowSystem::Control* HeadlessWindowSystem::FindControl(const NativeWindow& window, int id) {
+    Window* w = Of(window);
+    if (!w) return nullptr;
+    for (Control& control : w->controls)
+        if (control.item->id == id) return &control;
+    return nullptr;
+}
+
+void HeadlessWindowSystem::SetDefaultClientSize(int width, int height) {
+    m_defaultWidth = width;
+    m_defaultHeight = height;
+}
+
+void HeadlessWindowSystem::SetClientSize(NativeWindow& window, int width, int height) {
+    Window* w = Of(window);
+    if (!w || (w->width == width && w->height == height)) return;
+    w->width = width;
+    w->height = height;
+    // The frame class redraws everything on a change of width or height.
+    w->invalid = true;
+    ++w->invalidations;
+    fw::backend::DeliverSize(&window);
+}
+
+void HeadlessWindowSystem::PaintPending() {
+    for (HWND window : fw::backend::Windows()) {
+        if (!fw::backend::IsWindow(window) || window->system != this) continue;
+        Window* w = Of(*window);
+        if (w && w->invalid && window->visible) fw::backend::DeliverPaint(window);
+    }
+}
+
+bool HeadlessWindowSystem::CreateFrame(NativeWindow& window) {
+    auto w = std::make_unique<Window>();
+    w->width = m_defaultWidth;
+    w->height = m_defaultHeight;
+    window.impl = std::move(w);
+    return true;
+}
+
+bool HeadlessWindowSystem::CreateDialog(NativeWindow& window) {
+    const DialogTemplate* dialog = window.dialogTemplate;
+    if (!dialog) return false;
+    auto w = std::make_unique<Window>();
+    w->width = fw::backend::DialogUnitsToPixelsX(dialog->cx, kDialogBase);
+    w->height = fw::backend::DialogUnitsToPixelsY(dialog->cy, kDialogBase);
+    for (const DialogItemTemplate& item : dialog->items) w->controls.push_back({&item, CString(item.text)});
+    window.impl = std::move(w);
+    return true;
+}
+
+void HeadlessWindowSystem::DestroyWindow(NativeWindow& window) { window.impl.reset(); }
+
+void HeadlessWindowSystem::Show(NativeWindow& window, int) {
+    Window* w = Of(window);
+    if (w && window.visible) w->invalid = true;
+}
+
+RECT HeadlessWindowSystem::ClientRect(const NativeWindow& window) const {
+    Window* w = Of(window);
+    return w ? RECT{0, 0, w->width, w->height} : RECT{};
+}
+
+void HeadlessWindowSystem::Invalidate(NativeWindow& window, LPCRECT, bool) {
+    if (Window* w = Of(window)) {
+        w->invalid = true;
+        ++w->invalidations;
+    }
+}
+
+void HeadlessWindowSystem::Update(NativeWindow& window) {
+    Window* w = Of(window);
+    if (w && w->invalid && window.visible) fw::backend::DeliverPaint(&window);
+}
+
+PaintSurface* HeadlessWindowSystem::BeginPaint(NativeWindow& window) {
+    if (Window* w = Of(window)) w->invalid = false;
+    auto* surface = new HeadlessSurface(&window, ClientRect(window));
+    surface->Log(PaintCall::Kind::BeginPaint);
+    return surface;
+}
+
+void HeadlessWindowSystem::EndPaint(NativeWindow&, PaintSurface* surface) {
+    auto* headless = dynamic_cast<HeadlessSurface*>(surface);
+    if (headless) headless->Log(PaintCall::Kind::EndPaint);
+    delete surface;
+}
+
+bool HeadlessWindowSystem::ControlText(const NativeWindow& dialog, int id, CString& text) const {
+    const Control* control = FindControl(dialog, id);
+    if (!control) return false;
+    text = control->text;
+    return true;
+}
+
+bool HeadlessWindowSystem::SetControlText(NativeWindow& dialog, int id, std::string_view text) {
+    Control* control = FindControl(dialog, id);
+    if (!control) return false;
+    control->text = CString(std::string(text));
+    return true;
+}
+
+void HeadlessWindowSystem::FocusControl(NativeWindow& dialog, int id) {
+    Window* w = Of(dialog);
+    if (w && FindControl(dialog, id)) w->focus = id;
+}
+
+int HeadlessWindowSystem::FocusedControl(const NativeWindow& dialog) const {
+    Window* w = Of(dialog);
+    return w ? w->focus : 0;
+}
+
+int HeadlessWindowSystem::MessageBox(NativeWindow*, const CString&, const CString&, UINT) {
+    // Nobody is there to read it: the one button is pressed at once.
+    return IDOK;
+}
+
+int HeadlessWindowSystem::RunMessageLoop() {
+    // Nothing can arrive from outside: paint what is pending and end with the
+    // quit message if one was posted, else at once with -1.
+    PaintPending();
+    return fw::backend::TakePostedQuit().value_or(-1);
+}
+
+}  // namespace fw::detail
