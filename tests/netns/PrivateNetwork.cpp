@@ -1,0 +1,175 @@
+#include "PrivateNetwork.h"
+
+#include "NetworkPlan.h"
+
+#include <tarvelo/Settings.h>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+namespace netns {
+
+namespace {
+
+constexpr const char* kNamePrefix = "tarvelo-";
+constexpr const char* kNetnsDir = "/run/netns";
+
+std::atomic<int> g_networkCount{0};
+
+// Namespaces named tarvelo-<pid>-... whose process is gone.
+void RemoveLeftovers() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(kNetnsDir, error)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(kNamePrefix)) continue;
+        const long pid = std::strtol(name.c_str() + std::strlen(kNamePrefix), nullptr, 10);
+        if (pid <= 0 || kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        Run({"ip", "netns", "delete", name});
+    }
+}
+
+std::string RunIp(const Argv& argv) {
+    const auto result = Run(argv);
+    if (result.exitCode == 0) return "";
+    return Describe(argv) + ": " + (result.Both().empty() ? "did not run" : result.Both());
+}
+
+std::string Dotted(const char* address, int prefixLength) {
+    return std::string(address) + "/" + std::to_string(prefixLength);
+}
+
+}  // namespace
+
+bool UnitMacFromSettings(std::array<unsigned char, 6>& mac) {
+    for (const auto& prefix : settings::kUnitMakerPrefixes) {
+        if (prefix[0] & 0x01) continue;  // a group address cannot be an interface's
+        for (int i = 0; i < 3; ++i) {
+            mac[i] = prefix[i];
+            mac[3 + i] = plan::kUnitMacSuffix[i];
+        }
+        return true;
+    }
+    return false;
+}
+
+std::string MacText(const std::array<unsigned char, 6>& mac) {
+    char text[18];
+    std::snprintf(text, sizeof text, "%02x:%02x:%02x:%02x:%02x:%02x",
+                  mac[0], mac[1], mac[2], mac[3], mac[4], mac[5]);
+    return text;
+}
+
+PrivateNetwork::PrivateNetwork() {
+    const std::string base = kNamePrefix + std::to_string(getpid()) + "-" +
+                             std::to_string(g_networkCount++);
+    m_tool = base + "-tool";
+    m_unit = base + "-unit";
+}
+
+PrivateNetwork::~PrivateNetwork() { Destroy(); }
+
+std::string PrivateNetwork::UnitMacText() const { return MacText(m_unitMac); }
+
+std::string PrivateNetwork::Ip(const std::string& ns, const Argv& args) {
+    Argv argv{"ip", "-n", ns};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return RunIp(argv);
+}
+
+std::string PrivateNetwork::Create(Layout layout) {
+    if (geteuid() != 0) return "making network namespaces with ip netns needs root";
+    if (!UnitMacFromSettings(m_unitMac))
+        return "neither UNIT_MAKER_PREFIXES prefix is a unicast hardware address";
+    RemoveLeftovers();
+
+    std::string error = RunIp({"ip", "netns", "add", m_tool});
+    if (!error.empty()) {
+        // The first `ip netns add` on a machine sets up /run/netns; one racing
+        // with another test's may fail once.
+        error = RunIp({"ip", "netns", "add", m_tool});
+        if (!error.empty()) return error;
+    }
+    m_madeTool = true;
+    if (!(error = Ip(m_tool, {"link", "set", "lo", "up"})).empty()) return error;
+    if (layout == Layout::ToolAlone) return "";
+
+    if (!(error = RunIp({"ip", "netns", "add", m_unit})).empty()) return error;
+    m_madeUnit = true;
+    const std::string tool = plan::kToolInterface;
+    const std::string unit = plan::kUnitInterface;
+    const std::pair<const std::string*, Argv> commands[] = {
+        {&m_unit, {"link", "set", "lo", "up"}},
+        {&m_tool, {"link", "add", tool, "type", "veth", "peer", "name", unit, "netns", m_unit}},
+        {&m_unit, {"link", "set", unit, "address", UnitMacText()}},
+        {&m_tool, {"address", "add", Dotted(plan::kToolAddress, plan::kPrefixLength), "dev", tool}},
+        {&m_tool, {"link", "set", tool, "up"}},
+        {&m_unit, {"link", "set", unit, "up"}},
+        {&m_tool, {"route", "add", Dotted(plan::kLimitedBroadcast, 32), "dev", tool}},
+    };
+    for (const auto& [ns, args] : commands) {
+        if (!(error = Ip(*ns, args)).empty()) return error;
+    }
+    return "";
+}
+
+std::string PrivateNetwork::Enter() {
+    if (m_originalNetns >= 0) return "";
+    const int original = open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
+    if (original < 0) return std::string("cannot open this thread's network namespace: ") + std::strerror(errno);
+    const std::string path = std::string(kNetnsDir) + "/" + m_tool;
+    const int target = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (target < 0) {
+        close(original);
+        return "cannot open " + path + ": " + std::strerror(errno);
+    }
+    const int r = setns(target, CLONE_NEWNET);
+    const int savedErrno = errno;
+    close(target);
+    if (r != 0) {
+        close(original);
+        return std::string("setns into the tool's namespace failed: ") + std::strerror(savedErrno);
+    }
+    m_originalNetns = original;
+    return "";
+}
+
+void PrivateNetwork::Leave() {
+    if (m_originalNetns < 0) return;
+    if (setns(m_originalNetns, CLONE_NEWNET) != 0) {
+        // Staying in a namespace that is about to go would strand every later
+        // test of this process: stop here rather than go on in the wrong place.
+        std::perror("setns back to the original network namespace");
+        std::abort();
+    }
+    close(m_originalNetns);
+    m_originalNetns = -1;
+}
+
+void PrivateNetwork::Destroy() {
+    Leave();
+    if (m_madeUnit) Run({"ip", "netns", "delete", m_unit});
+    if (m_madeTool) Run({"ip", "netns", "delete", m_tool});
+    m_madeUnit = m_madeTool = false;
+}
+
+Argv PrivateNetwork::InUnit(const Argv& argv) const {
+    Argv result{"ip", "netns", "exec", m_unit};
+    result.insert(result.end(), argv.begin(), argv.end());
+    return result;
+}
+
+Argv PrivateNetwork::InTool(const Argv& argv) const {
+    Argv result{"ip", "netns", "exec", m_tool};
+    result.insert(result.end(), argv.begin(), argv.end());
+    return result;
+}
+
+}  // namespace netns

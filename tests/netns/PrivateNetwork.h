@@ -1,0 +1,63 @@
+// A private network of two namespaces made with `ip netns` (root only): the
+// tool's side T and the unit's side U, joined by a veth pair (see
+// NetworkPlan.h). The calling thread can enter T, so that the tool's code under
+// test opens its sockets there and can reach nothing but U. Names carry the
+// process id, so parallel test processes never meet; namespaces left behind by
+// a test process that died are removed by the next one.
+#pragma once
+
+#include "ChildProcess.h"
+
+#include <array>
+#include <string>
+
+namespace netns {
+
+enum class Layout {
+    ToolAndUnit,  // T and U joined by the veth pair, T addressed and routed
+    ToolAlone,    // T with only its loopback up: no route anywhere
+};
+
+class PrivateNetwork {
+public:
+    PrivateNetwork();
+    ~PrivateNetwork();  // leaves T and removes the namespaces
+    PrivateNetwork(const PrivateNetwork&) = delete;
+    PrivateNetwork& operator=(const PrivateNetwork&) = delete;
+
+    // Makes the namespaces; "" when done, else why they could not be made.
+    std::string Create(Layout layout);
+    void Destroy();
+
+    // Moves the calling thread into T / back where it was. "" or the reason.
+    std::string Enter();
+    void Leave();
+
+    const std::string& ToolNamespace() const { return m_tool; }
+    const std::string& UnitNamespace() const { return m_unit; }
+    const std::array<unsigned char, 6>& UnitHardwareAddress() const { return m_unitMac; }
+    std::string UnitMacText() const;  // "02:54:56:00:00:01"
+
+    // The argument vector that runs `argv` inside U or T.
+    Argv InUnit(const Argv& argv) const;
+    Argv InTool(const Argv& argv) const;
+
+    // `ip -n <namespace> args...`; "" on success, else the command and its output.
+    static std::string Ip(const std::string& ns, const Argv& args);
+
+private:
+    std::string m_tool;
+    std::string m_unit;
+    std::array<unsigned char, 6> m_unitMac{};
+    bool m_madeTool = false;
+    bool m_madeUnit = false;
+    int m_originalNetns = -1;
+};
+
+// The unicast one of the configured unit maker prefixes followed by the plan's
+// suffix; false when neither prefix is a unicast address.
+bool UnitMacFromSettings(std::array<unsigned char, 6>& mac);
+
+std::string MacText(const std::array<unsigned char, 6>& mac);
+
+}  // namespace netns

@@ -1,0 +1,81 @@
+#include "UnitStandIn.h"
+
+#include "NetworkPlan.h"
+#include "Waiting.h"
+
+#include <sstream>
+
+namespace netns {
+
+namespace {
+
+constexpr auto kStartLimit = std::chrono::milliseconds(10000);
+
+std::vector<unsigned char> FromHex(const std::string& text) {
+    std::vector<unsigned char> bytes;
+    for (std::size_t i = 0; i + 1 < text.size(); i += 2)
+        bytes.push_back(static_cast<unsigned char>(std::stoi(text.substr(i, 2), nullptr, 16)));
+    return bytes;
+}
+
+// The value of key=value in a record line ("" when absent).
+std::string Field(const std::string& line, const std::string& key) {
+    std::istringstream words(line);
+    std::string word;
+    while (words >> word)
+        if (word.starts_with(key + "=")) return word.substr(key.size() + 1);
+    return "";
+}
+
+}  // namespace
+
+StandInRecord ReadStandInRecord(const std::string& path) {
+    StandInRecord record;
+    std::istringstream lines(ReadFile(path));
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::string kind = line.substr(0, line.find(' '));
+        const std::string rest = line.size() > kind.size() ? line.substr(kind.size() + 1) : "";
+        if (kind == "listening") {
+            record.listening = true;
+        } else if (kind == "datagram") {
+            ReceivedDatagram d;
+            const std::string from = Field(line, "from");
+            d.fromAddress = from.substr(0, from.find(':'));
+            d.fromPort = static_cast<std::uint16_t>(std::stoi(from.substr(from.find(':') + 1)));
+            d.toAddress = Field(line, "to");
+            d.bytes = FromHex(Field(line, "bytes"));
+            record.datagrams.push_back(std::move(d));
+        } else if (kind == "configured") {
+            record.configured.push_back(rest);
+        } else if (kind == "sent") {
+            record.sent.push_back(rest);
+        } else {
+            record.problems.push_back(line);
+        }
+    }
+    return record;
+}
+
+UnitStandIn::UnitStandIn(const PrivateNetwork& network, const TempDir& dir, const std::string& name)
+    : m_network(network), m_recordPath(dir.File(name + ".record")), m_logPath(dir.File(name + ".log")) {}
+
+std::string UnitStandIn::Listen() {
+    m_process = ChildProcess::Start(
+        m_network.InUnit({TARVELO_STANDIN_PROGRAM, "listen", plan::kUnitInterface, m_recordPath}), m_logPath);
+    if (!m_process.Valid()) return "the unit stand-in did not start";
+    const bool listening = WaitUntil([&] { return Record().listening || !m_process.Running(); }, kStartLimit);
+    if (!listening || !Record().listening) return "the unit stand-in does not listen: " + Log();
+    return "";
+}
+
+std::string UnitStandIn::SendLater(const std::string& fromAddress, std::uint16_t fromPort,
+                                   const std::string& toAddress, std::uint16_t toPort, int delayMs, int length) {
+    m_process = ChildProcess::Start(
+        m_network.InUnit({TARVELO_STANDIN_PROGRAM, "send", fromAddress, std::to_string(fromPort), toAddress,
+                          std::to_string(toPort), std::to_string(delayMs), std::to_string(length), m_recordPath}),
+        m_logPath);
+    return m_process.Valid() ? "" : "the unit stand-in did not start";
+}
+
+}  // namespace netns

@@ -1,0 +1,56 @@
+// The test's handle on the unit stand-in (standin/UnitStandIn.cpp) running in
+// U: start it listening on port 68, or have it send one datagram from some
+// address, and read back what it recorded.
+#pragma once
+
+#include "ChildProcess.h"
+#include "PrivateNetwork.h"
+#include "TempDir.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace netns {
+
+struct ReceivedDatagram {
+    std::string fromAddress;
+    std::uint16_t fromPort = 0;
+    std::string toAddress;  // the destination address of the IP header
+    std::vector<unsigned char> bytes;
+};
+
+struct StandInRecord {
+    bool listening = false;
+    std::vector<ReceivedDatagram> datagrams;
+    std::vector<std::string> configured;  // "address=10.77.0.20/24 router=10.77.0.1"
+    std::vector<std::string> sent;        // "from=... to=... length=..."
+    std::vector<std::string> problems;    // ignored replies, failed sends
+};
+
+StandInRecord ReadStandInRecord(const std::string& path);
+
+class UnitStandIn {
+public:
+    UnitStandIn(const PrivateNetwork& network, const TempDir& dir, const std::string& name = "standin");
+
+    // Starts listening on U's interface; "" once it listens, else what went wrong.
+    std::string Listen();
+
+    // Starts the sender: after delayMs, `length` bytes from fromAddress:fromPort to toAddress:toPort.
+    std::string SendLater(const std::string& fromAddress, std::uint16_t fromPort, const std::string& toAddress,
+                          std::uint16_t toPort, int delayMs, int length = 1);
+
+    StandInRecord Record() const { return ReadStandInRecord(m_recordPath); }
+    void Stop() { m_process.Stop(); }
+    bool Finished() { return !m_process.Running(); }
+    std::string Log() const { return ReadFile(m_logPath); }
+
+private:
+    const PrivateNetwork& m_network;
+    std::string m_recordPath;
+    std::string m_logPath;
+    ChildProcess m_process;
+};
+
+}  // namespace netns
