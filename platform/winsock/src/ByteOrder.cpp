@@ -3,7 +3,7 @@
 
 #include <bit>
 
-namespace ws {
+namespace ws::inline api {
 
 namespace {
 
@@ -23,4 +23,4 @@ u_short ntohs(u_short v) { return kNetworkOrderIsHostOrder ? v : Swap16(v); }
 u_long htonl(u_long v) { return kNetworkOrderIsHostOrder ? v : Swap32(v); }
 u_long ntohl(u_long v) { return kNetworkOrderIsHostOrder ? v : Swap32(v); }
 
-}  // namespace ws
+}  // namespace ws::api

@@ -20,7 +20,7 @@
 #include <cstring>
 #include <optional>
 
-namespace ws {
+namespace ws::inline api {
 
 namespace {
 
@@ -222,4 +222,4 @@ int recvfrom(SOCKET s, char* buf, int len, int flags, sockaddr* from, int* froml
     });
 }
 
-}  // namespace ws
+}  // namespace ws::api

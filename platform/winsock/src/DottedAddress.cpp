@@ -13,7 +13,7 @@
 #include <cstring>
 #include <optional>
 
-namespace ws {
+namespace ws::inline api {
 
 namespace {
 
@@ -90,4 +90,4 @@ u_long inet_addr(const char* text)
     return result;
 }
 
-}  // namespace ws
+}  // namespace ws::api

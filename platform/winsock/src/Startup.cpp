@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace ws {
+namespace ws::inline api {
 
 namespace {
 
@@ -74,4 +74,4 @@ int WSAGetLastError() { return lastError; }
 
 void WSASetLastError(int error) { lastError = error; }
 
-}  // namespace ws
+}  // namespace ws::api

@@ -4,12 +4,17 @@
 //
 // The names live in namespace ws and are brought into the global namespace for
 // the code that uses them; the layer's own sources define TARVELO_WINSOCK_IMPL
-// to keep them apart from the POSIX names of the same spelling.
+// to keep them apart from the POSIX names of the same spelling. They sit in
+// the inline namespace ws::api, so that bringing them in leaves the layer's
+// test seams (ws::testing) out of the global namespace, where GoogleTest's
+// `testing` lives. Write ws::u_long where the C library's own u_long (of
+// another width) may be in sight.
 #pragma once
 
 #include <cstdint>
 
 namespace ws {
+inline namespace api {
 
 using u_char = std::uint8_t;
 using u_short = std::uint16_t;
@@ -153,8 +158,9 @@ u_long ntohl(u_long v);
 // is accepted. INADDR_NONE for every refusal. Network byte order.
 u_long inet_addr(const char* text);
 
+}  // namespace api
 }  // namespace ws
 
 #ifndef TARVELO_WINSOCK_IMPL
-using namespace ws;
+using namespace ws::api;
 #endif

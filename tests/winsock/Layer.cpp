@@ -1,0 +1,72 @@
+#include "Layer.h"
+
+#include <cstring>
+
+namespace layer {
+
+void Started::SetUp()
+{
+    ws::testing::ClearFailures();
+    ASSERT_EQ(ws::testing::StartCount(), 0);
+    ASSERT_EQ(WSAStartup(kVersion11, &data_), 0);
+    ws::testing::ResetCallLog();
+}
+
+void Started::TearDown()
+{
+    ws::testing::ClearFailures();
+    while (ws::testing::StartCount() > 0) WSACleanup();
+}
+
+sockaddr_in Address(ws::u_long networkAddress, u_short port)
+{
+    sockaddr_in address;
+    std::memset(&address, 0, sizeof address);
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = networkAddress;
+    return address;
+}
+
+sockaddr_in Loopback(u_short port) { return Address(htonl(INADDR_LOOPBACK), port); }
+
+const sockaddr* AsAddress(const sockaddr_in& address) { return reinterpret_cast<const sockaddr*>(&address); }
+sockaddr* AsAddress(sockaddr_in& address) { return reinterpret_cast<sockaddr*>(&address); }
+
+SOCKET BoundLoopbackSocket(u_short* port)
+{
+    const SOCKET s = socket(AF_INET, SOCK_DGRAM, 0);
+    EXPECT_NE(s, INVALID_SOCKET) << WSAGetLastError();
+    if (s == INVALID_SOCKET) return s;
+    const sockaddr_in local = Loopback(0);
+    EXPECT_EQ(bind(s, AsAddress(local), sizeof local), 0) << WSAGetLastError();
+    *port = PortOf(s);
+    EXPECT_NE(*port, 0);
+    return s;
+}
+
+u_short PortOf(SOCKET s)
+{
+    sockaddr_in local;
+    int length = sizeof local;
+    if (getsockname(s, AsAddress(local), &length) != 0) return 0;
+    return ntohs(local.sin_port);
+}
+
+void MakeNonBlocking(SOCKET s)
+{
+    ws::u_long on = 1;
+    EXPECT_EQ(ioctlsocket(s, FIONBIO, &on), 0) << WSAGetLastError();
+}
+
+void WaitForDatagram(SOCKET s)
+{
+    char byte;
+    sockaddr_in from;
+    int fromLength = sizeof from;
+    const int result = recvfrom(s, &byte, 1, MSG_PEEK, AsAddress(from), &fromLength);
+    // A datagram longer than one byte reports WSAEMSGSIZE, also when peeking.
+    EXPECT_TRUE(result >= 0 || WSAGetLastError() == WSAEMSGSIZE) << WSAGetLastError();
+}
+
+}  // namespace layer

@@ -1,0 +1,37 @@
+// Shared pieces of the sockets layer's tests: a fixture with the layer
+// started, and loopback sockets with the ports the system chose.
+#pragma once
+
+#include <winsock/Testing.h>
+#include <winsock/Winsock.h>
+
+#include <gtest/gtest.h>
+
+namespace layer {
+
+constexpr WORD kVersion11 = MAKEWORD(1, 1);
+
+// The layer started once for the test; every start it left is taken back and
+// every scheduled failure cleared afterwards.
+class Started : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    WSADATA data_ = {};
+};
+
+sockaddr_in Address(ws::u_long networkAddress, u_short port);
+sockaddr_in Loopback(u_short port);
+const sockaddr* AsAddress(const sockaddr_in& address);
+sockaddr* AsAddress(sockaddr_in& address);
+
+// A UDP socket bound to 127.0.0.1 on a port the system chose; INVALID_SOCKET
+// (and a test failure) if any step failed.
+SOCKET BoundLoopbackSocket(u_short* port);
+u_short PortOf(SOCKET s);  // 0 if unknown
+void MakeNonBlocking(SOCKET s);
+
+// Waits until a datagram is queued on a blocking socket, without taking it.
+void WaitForDatagram(SOCKET s);
+
+}  // namespace layer
