@@ -125,7 +125,9 @@ constexpr WORD MAKEWORD(std::uint8_t low, std::uint8_t high) { return WORD(low |
 
 // Start-up and clean-up keep a count: every successful WSAStartup needs one
 // WSACleanup. While the count is 0 every other call fails with
-// WSANOTINITIALISED. WSAStartup returns 0 or an error code.
+// WSANOTINITIALISED. WSAStartup returns 0 or an error code (also left as the
+// last error); a version below 1.1 gives WSAVERNOTSUPPORTED. The last
+// WSACleanup closes the sockets still open.
 int WSAStartup(WORD versionRequested, LPWSADATA data);
 int WSACleanup();
 
