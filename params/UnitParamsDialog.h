@@ -18,21 +18,21 @@ public:
     static constexpr int kPacketSize = 300;
 
     // The record. Members are in this order on purpose; every one but the
-    // accepted flag and the texts starts at zero.
-    int m_bAccepted;
-    sockaddr_in m_probeLocal;
-    sockaddr_in m_probeTarget;
-    sockaddr m_probeFrom;
-    SOCKET m_probeSocket;
+    // texts starts at zero, in whatever storage the object is made.
+    int m_bAccepted{};
+    sockaddr_in m_probeLocal{};
+    sockaddr_in m_probeTarget{};
+    sockaddr m_probeFrom{};
+    SOCKET m_probeSocket{};
     CString m_strIpAddress;
     CString m_strSubnetMask;
     CString m_strGateway;
     CString m_strHardwareAddress;
-    std::uint32_t m_ipAddress;   // network byte order
-    std::uint32_t m_subnetMask;  // network byte order
-    std::uint32_t m_gateway;     // network byte order
-    unsigned char m_hardwareAddress[6];
-    unsigned char m_packet[kPacketSize];
+    std::uint32_t m_ipAddress{};   // network byte order
+    std::uint32_t m_subnetMask{};  // network byte order
+    std::uint32_t m_gateway{};     // network byte order
+    unsigned char m_hardwareAddress[6]{};
+    unsigned char m_packet[kPacketSize]{};
 
     // Typed texts into stored values; 0 on success, -1 on refusal.
     int ParseDottedAddress(CString text, int controlId);
