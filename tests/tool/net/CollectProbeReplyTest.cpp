@@ -1,0 +1,192 @@
+// Verify's collection on loopback, with the unit at 127.0.0.1: which queued
+// datagrams are the unit's answer, and never more than 200 receives.
+#include "NetFixture.h"
+#include "PrivateNetwork.h"
+#include "UdpPeer.h"
+#include "net/ProbeExchange.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace nettest {
+namespace {
+
+using C = ws::testing::Call;
+
+constexpr int kReceiveWaitMs = 10000;
+constexpr const char kUnitAddress[] = "127.0.0.1";
+// Room for every datagram a case queues (the system may give less).
+constexpr int kProbeReceiveBuffer = 1 << 20;
+
+// Who sends a queued datagram.
+enum class Sender {
+    Unit,          // 127.0.0.1:161, the unit's address and SNMP port
+    OtherPort,     // 127.0.0.1, another port
+    OtherAddress,  // 127.0.0.2:161
+};
+
+struct Queued {
+    Sender sender;
+    std::size_t size;
+    int count = 1;
+};
+
+struct CollectCase {
+    const char* name;
+    std::vector<Queued> queue;
+    bool active;
+    std::size_t receives;  // recvfrom calls expected
+};
+
+std::ostream& operator<<(std::ostream& os, const CollectCase& c) { return os << c.name; }
+
+constexpr std::size_t kAnswerSize = 45;
+
+const CollectCase kCollectCases[] = {
+    {"AnswerFromTheUnit", {{Sender::Unit, kAnswerSize}}, true, 1},
+    {"NothingQueued", {}, false, 200},
+    {"FromAnotherPort", {{Sender::OtherPort, kAnswerSize}}, false, 200},
+    {"FromAnotherAddress", {{Sender::OtherAddress, kAnswerSize}}, false, 200},
+    {"ZeroLengthFromTheUnit", {{Sender::Unit, 0}}, false, 200},
+    {"ZeroLengthThenAnswer", {{Sender::Unit, 0}, {Sender::Unit, kAnswerSize}}, true, 2},
+    {"StraysThenAnswer",
+     {{Sender::OtherAddress, kAnswerSize}, {Sender::OtherPort, kAnswerSize}, {Sender::Unit, kAnswerSize}}, true, 3},
+    {"MoreThan200Strays", {{Sender::OtherPort, 1, 220}}, false, 200},
+    {"AnswerBehind150Strays", {{Sender::OtherPort, 1, 150}, {Sender::Unit, kAnswerSize}}, true, 151},
+    {"AnswerBehind199Strays", {{Sender::OtherAddress, 1, 199}, {Sender::Unit, kAnswerSize}}, true, 200},
+    {"AnswerBehind200Strays", {{Sender::OtherPort, 1, 200}, {Sender::Unit, kAnswerSize}}, false, 200},
+    {"AnswerFillingTheBuffer", {{Sender::Unit, 300}}, true, 1},
+    {"AnswerTooLargeForTheBuffer", {{Sender::Unit, 301}}, false, 200},
+};
+
+// Skips on the host where a needed port cannot be bound; inside a private
+// network that is a failure.
+#define REQUIRE_BOUND(peer)                                                   \
+    do {                                                                      \
+        if (!(peer).ok() && !InsidePrivateNetwork()) GTEST_SKIP() << (peer).error(); \
+        ASSERT_TRUE((peer).ok()) << (peer).error();                           \
+    } while (0)
+
+class CollectProbeReply : public NetTest, public ::testing::WithParamInterface<CollectCase> {};
+
+TEST_P(CollectProbeReply, AnswerOnlyFromTheUnitWithin200Receives) {
+    const CollectCase& c = GetParam();
+    InPrivateNetwork(
+        [&] {
+            UdpPeer unit(kUnitAddress, 161);
+            REQUIRE_BOUND(unit);
+            UdpPeer otherPort(kUnitAddress, 0);
+            REQUIRE_BOUND(otherPort);
+            UdpPeer otherAddress("127.0.0.2", 161);
+            REQUIRE_BOUND(otherAddress);
+            const long dropsBefore = UdpReceiveBufferErrors();
+
+            Dialog().m_ipAddress = ws::inet_addr(kUnitAddress);
+            ASSERT_EQ(Dialog().StartProbe(), 0);
+            const int bufferSize = kProbeReceiveBuffer;
+            setsockopt(Dialog().m_probeSocket, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&bufferSize),
+                       int(sizeof bufferSize));
+            const auto request = unit.Receive(kReceiveWaitMs);
+            ASSERT_TRUE(request) << "the request did not reach the unit";
+
+            std::vector<unsigned char> answer;
+            for (const Queued& q : c.queue) {
+                UdpPeer& from = q.sender == Sender::Unit ? unit : q.sender == Sender::OtherPort ? otherPort : otherAddress;
+                std::vector<unsigned char> bytes(q.size);
+                for (std::size_t i = 0; i < q.size; ++i) bytes[i] = static_cast<unsigned char>(0x30 + i);
+                for (int k = 0; k < q.count; ++k) {
+                    ASSERT_TRUE(from.SendTo(request->fromAddress.c_str(), request->fromPort, bytes));
+                }
+                if (q.sender == Sender::Unit && q.size > 0 && answer.empty()) answer = bytes;
+            }
+            ASSERT_TRUE(WaitForLoopbackDelivery());
+            if (InsidePrivateNetwork()) {
+                ASSERT_EQ(UdpReceiveBufferErrors(), dropsBefore) << "every queued datagram reached the probe socket";
+            }
+
+            FillPacket(0xAA);
+            m_boxes.clear();
+            ws::testing::ResetCallLog();
+            Dialog().CollectProbeReply();
+
+            ExpectBoxes({{c.active ? "The Unit is Active" : "The Unit is not Active", "Tarvelo", c.receives}});
+            std::vector<C> calls(c.receives, C::recvfrom);
+            calls.insert(calls.end(), {C::closesocket, C::WSACleanup});
+            EXPECT_EQ(ws::testing::CallSequence(), calls);
+            EXPECT_EQ(CountCalls(C::recvfrom), c.receives);
+            EXPECT_LE(CountCalls(C::recvfrom), 200u);
+            EXPECT_EQ(ws::testing::StartCount(), 0);
+            EXPECT_EQ(Dialog().m_probeSocket, INVALID_SOCKET);
+            if (c.active) {
+                EXPECT_TRUE(std::equal(answer.begin(), answer.end(), Dialog().m_packet))
+                    << "the answer was received into the packet buffer";
+            }
+        },
+        HostFallback::RunOnHostLoopbackAsRoot);
+}
+
+INSTANTIATE_TEST_SUITE_P(QueuedDatagrams, CollectProbeReply, ::testing::ValuesIn(kCollectCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class CollectProbeReplyTest : public NetTest {};
+
+// A probe of 255.255.255.255 (a refused IP text leaves it) goes out as a
+// broadcast, but no answer comes from that address: never active.
+TEST_F(CollectProbeReplyTest, BroadcastUnitAddressIsNeverActive) {
+    InPrivateNetwork([&] {
+        UdpPeer unit("0.0.0.0", 161);
+        ASSERT_TRUE(unit.ok()) << unit.error();
+        Dialog().m_ipAddress = ws::INADDR_NONE;
+        ASSERT_EQ(Dialog().StartProbe(), 0);
+        const auto request = unit.Receive(kReceiveWaitMs);
+        ASSERT_TRUE(request) << "the broadcast request did not arrive";
+        const unsigned char answer[kAnswerSize] = {0x30};
+        ASSERT_TRUE(unit.SendTo(request->fromAddress.c_str(), request->fromPort, answer));
+        ASSERT_TRUE(WaitForLoopbackDelivery());
+
+        m_boxes.clear();
+        Dialog().CollectProbeReply();
+        ASSERT_EQ(m_boxes.size(), 1u);
+        EXPECT_EQ(m_boxes[0].text, "The Unit is not Active");
+        EXPECT_EQ(CountCalls(C::recvfrom), 200u);
+    });
+}
+
+// The sender check itself.
+TEST(IsAnswerFromUnit, SizeFamilyPortAndAddress) {
+    const ws::u_long unit = ws::inet_addr("10.1.2.3");
+    struct Case {
+        const char* name;
+        int received;
+        short family;
+        ws::u_short port;
+        ws::u_long address;
+        bool answer;
+    };
+    const Case cases[] = {
+        {"from the unit's port 161", 45, AF_INET, 161, unit, true},
+        {"one byte", 1, AF_INET, 161, unit, true},
+        {"zero length", 0, AF_INET, 161, unit, false},
+        {"receive failed", SOCKET_ERROR, AF_INET, 161, unit, false},
+        {"another port", 45, AF_INET, 162, unit, false},
+        {"port 161 in host order", 45, AF_INET, ws::ntohs(161), unit, false},
+        {"another address", 45, AF_INET, 161, ws::inet_addr("10.1.2.4"), false},
+        {"another family", 45, 0, 161, unit, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ws::sockaddr_in from{};
+        from.sin_family = c.family;
+        from.sin_port = ws::htons(c.port);
+        from.sin_addr.s_addr = c.address;
+        ws::sockaddr raw;
+        std::memcpy(&raw, &from, sizeof raw);
+        EXPECT_EQ(snmp::IsAnswerFromUnit(c.received, raw, unit), c.answer);
+    }
+}
+
+}  // namespace
+}  // namespace nettest

@@ -1,0 +1,76 @@
+// What the tests of net/ share: a parameter record of their own, every
+// message box recorded (with the number of socket calls made before it), the
+// socket layer's log and injected failures reset around each test.
+#pragma once
+
+#include "params/UnitParamsDialog.h"
+
+#include <framework/Testing.h>
+#include <winsock/Testing.h>
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace nettest {
+
+// The default caption the tests give the framework, so that a box without a
+// caption of its own is told apart from the probe's "Tarvelo".
+inline constexpr const char kAppName[] = "UNITTOOL";
+
+struct ShownBox {
+    std::string text;
+    std::string caption;
+    UINT type;
+    HWND owner;
+    std::size_t callsBefore;  // socket calls made before the box was shown
+};
+
+// A box a test expects: text, caption (null: the default caption) and how
+// many socket calls precede it.
+struct ExpectedBox {
+    const char* text;
+    const char* caption;
+    std::size_t callsBefore;
+};
+
+// A failure to inject: the call, its error, and how many calls of that kind
+// succeed first.
+struct Injection {
+    ws::testing::Call call;
+    int error;
+    int skip = 0;
+};
+
+class NetTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    CUnitParamsDialog& Dialog() { return *m_dialog; }
+    // Stores the unit's parameters as an accepted press of Go would.
+    void SetUnit(const char* ip, const char* mask, const char* gateway, const unsigned char (&hw)[6]);
+    void SetGoldenUnit();
+    void FillPacket(unsigned char value);
+
+    // Each box shown so far matches: text, caption, MB_OK, no owner, order.
+    void ExpectBoxes(const std::vector<ExpectedBox>& expected) const;
+
+    std::vector<ShownBox> m_boxes;
+
+private:
+    std::unique_ptr<CUnitParamsDialog> m_dialog;
+};
+
+std::size_t CountCalls(ws::testing::Call call);
+
+}  // namespace nettest
+
+namespace ws::testing {
+// Readable call names in test messages.
+inline std::ostream& operator<<(std::ostream& os, Call call) { return os << CallName(call); }
+}  // namespace ws::testing

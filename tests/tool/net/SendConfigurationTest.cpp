@@ -1,0 +1,186 @@
+// Configure's broadcast: every failure row by injection, as one table, and the
+// real thing inside a private network (a broadcast never leaves it).
+#include "GoldenPackets.h"
+#include "NetFixture.h"
+#include "PrivateNetwork.h"
+#include "UdpPeer.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace nettest {
+namespace {
+
+using C = ws::testing::Call;
+
+// Long enough for any machine; only reached when a datagram never comes.
+constexpr int kReceiveWaitMs = 10000;
+
+const std::vector<C> kSetUpCalls{C::WSAStartup, C::socket, C::setsockopt, C::bind};
+
+std::vector<C> SetUpThen(std::size_t setUpSteps, std::vector<C> rest) {
+    std::vector<C> calls(kSetUpCalls.begin(), kSetUpCalls.begin() + long(setUpSteps));
+    calls.insert(calls.end(), rest.begin(), rest.end());
+    return calls;
+}
+
+std::vector<C> FiveSendsThenRelease() {
+    std::vector<C> calls = kSetUpCalls;
+    calls.insert(calls.end(), 5, C::sendto);
+    calls.insert(calls.end(), {C::closesocket, C::WSACleanup});
+    return calls;
+}
+
+// The two boxes of a failed step, after the given number of socket calls.
+std::vector<ExpectedBox> StepBoxes(const char* step, const char* error, std::size_t callsBefore) {
+    return {{step, nullptr, callsBefore}, {error, nullptr, callsBefore}};
+}
+
+std::vector<ExpectedBox> SendBoxes(std::vector<int> failedSends, const char* error) {
+    std::vector<ExpectedBox> boxes;
+    for (int k : failedSends) {
+        auto pair = StepBoxes("sendto failure", error, 4 + std::size_t(k) + 1);
+        boxes.insert(boxes.end(), pair.begin(), pair.end());
+    }
+    return boxes;
+}
+
+struct FailureRow {
+    const char* name;
+    std::vector<Injection> failures;
+    std::vector<ExpectedBox> boxes;
+    std::vector<C> calls;
+    int result;
+    // The row reaches a real bind of port 67 and, for the sends that are not
+    // made to fail, a real broadcast: it runs in a private network.
+    bool reachesSends;
+};
+
+std::ostream& operator<<(std::ostream& os, const FailureRow& row) { return os << row.name; }
+
+const FailureRow kFailureRows[] = {
+    {"StartupInProgress", {{C::WSAStartup, WSAEINPROGRESS}},
+     StepBoxes("WSAStartup failed", "WSAEINPROGRESS:", 1), {C::WSAStartup}, -1, false},
+    {"StartupVersionNotSupported", {{C::WSAStartup, WSAVERNOTSUPPORTED}},
+     StepBoxes("WSAStartup failed", "Unrecognized Error", 1), {C::WSAStartup}, -1, false},
+    {"SocketNoDescriptors", {{C::socket, WSAEMFILE}},
+     StepBoxes("Invalid Socket returned", "WSAEMFILE:", 2), SetUpThen(2, {C::WSACleanup}), -1, false},
+    {"BroadcastOptionNoBuffers", {{C::setsockopt, WSAENOBUFS}},
+     StepBoxes("Setting socket options failed", "WSAENOBUFS", 3), SetUpThen(3, {C::closesocket, C::WSACleanup}), -1,
+     false},
+    {"BindAddressInUse", {{C::bind, WSAEADDRINUSE}},
+     StepBoxes("Bind error", "Unrecognized Error", 4), SetUpThen(4, {C::closesocket, C::WSACleanup}), -1, false},
+    {"BindAccessDenied", {{C::bind, WSAEACCES}},
+     StepBoxes("Bind error", "WSAEACCES:", 4), SetUpThen(4, {C::closesocket, C::WSACleanup}), -1, false},
+    {"AllFiveSendsFail",
+     {{C::sendto, WSAENETUNREACH}, {C::sendto, WSAENETUNREACH}, {C::sendto, WSAENETUNREACH},
+      {C::sendto, WSAENETUNREACH}, {C::sendto, WSAENETUNREACH}},
+     SendBoxes({0, 1, 2, 3, 4}, "WSAENETUNREACH:"), FiveSendsThenRelease(), 0, true},
+    {"ThirdSendFails", {{C::sendto, WSAENOBUFS, 2}},
+     SendBoxes({2}, "WSAENOBUFS"), FiveSendsThenRelease(), 0, true},
+    {"FirstAndLastSendsFail", {{C::sendto, WSAEACCES, 0}, {C::sendto, WSAEACCES, 4}},
+     SendBoxes({0, 4}, "WSAEACCES:"), FiveSendsThenRelease(), 0, true},
+};
+
+class SendConfigurationFailure : public NetTest, public ::testing::WithParamInterface<FailureRow> {
+protected:
+    void RunRow(const FailureRow& row) {
+        SetGoldenUnit();
+        FillPacket(0xAA);
+        for (const Injection& f : row.failures) ws::testing::FailCall(f.call, f.error, f.skip);
+
+        EXPECT_EQ(Dialog().SendConfiguration(), row.result);
+
+        ExpectBoxes(row.boxes);
+        EXPECT_EQ(ws::testing::CallSequence(), row.calls);
+        EXPECT_EQ(ws::testing::StartCount(), 0) << "Windows Sockets released";
+        if (row.reachesSends) {
+            EXPECT_TRUE(std::equal(golden::kBootpReply.begin(), golden::kBootpReply.end(), Dialog().m_packet))
+                << "the packet buffer holds the reply";
+        } else {
+            EXPECT_TRUE(std::all_of(std::begin(Dialog().m_packet), std::end(Dialog().m_packet),
+                                    [](unsigned char b) { return b == 0xAA; }))
+                << "a failed set-up leaves the packet buffer untouched";
+        }
+    }
+};
+
+TEST_P(SendConfigurationFailure, BoxesCallsResultAndPacket) {
+    const FailureRow& row = GetParam();
+    if (!row.reachesSends) {
+        RunRow(row);
+        return;
+    }
+    InPrivateNetwork([&] { RunRow(row); });
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFailedStep, SendConfigurationFailure, ::testing::ValuesIn(kFailureRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class SendConfigurationTest : public NetTest {};
+
+// Five replies from port 67 reach a listener on port 68, each the golden
+// reply; a second Configure is a second, independent broadcast.
+TEST_F(SendConfigurationTest, TwoConfiguresBroadcastFiveRepliesEach) {
+    InPrivateNetwork([&] {
+        UdpPeer client("0.0.0.0", 68);
+        ASSERT_TRUE(client.ok()) << client.error();
+        SetGoldenUnit();
+
+        for (int configure = 1; configure <= 2; ++configure) {
+            SCOPED_TRACE("Configure " + std::to_string(configure));
+            ws::testing::ResetCallLog();
+            EXPECT_EQ(Dialog().SendConfiguration(), 0);
+            EXPECT_EQ(ws::testing::CallSequence(), FiveSendsThenRelease());
+            for (const auto& record : ws::testing::CallLog()) EXPECT_EQ(record.error, 0) << record.call;
+            EXPECT_EQ(ws::testing::StartCount(), 0);
+            for (int i = 0; i < 5; ++i) {
+                const auto reply = client.Receive(kReceiveWaitMs);
+                ASSERT_TRUE(reply) << "reply " << i + 1 << " of 5 did not arrive";
+                EXPECT_EQ(reply->fromPort, 67);
+                EXPECT_TRUE(std::equal(golden::kBootpReply.begin(), golden::kBootpReply.end(), reply->bytes.begin(),
+                                       reply->bytes.end()))
+                    << "reply " << i + 1 << " is the golden reply";
+            }
+        }
+        EXPECT_TRUE(m_boxes.empty()) << "a successful broadcast shows nothing";
+        EXPECT_TRUE(WaitForLoopbackDelivery());
+        EXPECT_FALSE(client.Receive(0)) << "exactly five replies a Configure";
+    });
+}
+
+// Another socket holding port 67: the bind fails with WSAEADDRINUSE, which
+// the table does not name.
+TEST_F(SendConfigurationTest, PortHeldByAnotherSocketIsABindError) {
+    InPrivateNetwork([&] {
+        UdpPeer holder("0.0.0.0", 67);
+        ASSERT_TRUE(holder.ok()) << holder.error();
+        SetGoldenUnit();
+        FillPacket(0xAA);
+
+        EXPECT_EQ(Dialog().SendConfiguration(), -1);
+
+        ExpectBoxes(StepBoxes("Bind error", "Unrecognized Error", 4));
+        EXPECT_EQ(ws::testing::CallSequence(), SetUpThen(4, {C::closesocket, C::WSACleanup}));
+        EXPECT_EQ(ws::testing::CallLog()[3].error, WSAEADDRINUSE);
+        EXPECT_EQ(ws::testing::StartCount(), 0);
+        EXPECT_TRUE(std::all_of(std::begin(Dialog().m_packet), std::end(Dialog().m_packet),
+                                [](unsigned char b) { return b == 0xAA; }));
+    });
+}
+
+// Without the privilege to bind ports below 1024 the bind is refused.
+TEST_F(SendConfigurationTest, WithoutPortPrivilegeTheBindIsRefused) {
+    InPrivateNetwork([&] {
+        ASSERT_TRUE(DropPortPrivilege());
+        SetGoldenUnit();
+
+        EXPECT_EQ(Dialog().SendConfiguration(), -1);
+
+        ExpectBoxes(StepBoxes("Bind error", "WSAEACCES:", 4));
+        EXPECT_EQ(ws::testing::StartCount(), 0);
+    });
+}
+
+}  // namespace
+}  // namespace nettest

@@ -1,0 +1,198 @@
+// Verify's start: every failure row by injection, as one table, each followed
+// by the collection that a failed start leaves nothing to do for; and the
+// failures that loopback produces for real.
+#include "GoldenPackets.h"
+#include "NetFixture.h"
+#include "PrivateNetwork.h"
+#include "UdpPeer.h"
+#include "net/ProbeRequest.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace nettest {
+namespace {
+
+using C = ws::testing::Call;
+
+constexpr int kReceiveWaitMs = 10000;
+const std::vector<C> kStartCalls{C::WSAStartup, C::socket, C::setsockopt, C::ioctlsocket, C::bind, C::sendto};
+
+std::vector<C> StartThen(std::size_t steps, std::vector<C> rest) {
+    std::vector<C> calls(kStartCalls.begin(), kStartCalls.begin() + long(steps));
+    calls.insert(calls.end(), rest.begin(), rest.end());
+    return calls;
+}
+
+std::vector<ExpectedBox> StepBoxes(const char* step, const char* error, std::size_t callsBefore) {
+    return {{step, nullptr, callsBefore}, {error, nullptr, callsBefore}};
+}
+
+bool AllBytes(const unsigned char* begin, const unsigned char* end, unsigned char value) {
+    return std::all_of(begin, end, [value](unsigned char b) { return b == value; });
+}
+
+struct StartFailureRow {
+    const char* name;
+    Injection failure;
+    std::vector<ExpectedBox> boxes;
+    std::vector<C> calls;
+    bool requestWritten;  // the failure comes after the request was built
+};
+
+std::ostream& operator<<(std::ostream& os, const StartFailureRow& row) { return os << row.name; }
+
+const StartFailureRow kStartFailureRows[] = {
+    {"StartupInProgress", {C::WSAStartup, WSAEINPROGRESS}, StepBoxes("WSAStartup failed", "WSAEINPROGRESS:", 1),
+     {C::WSAStartup}, false},
+    {"StartupSystemNotReady", {C::WSAStartup, WSASYSNOTREADY}, StepBoxes("WSAStartup failed", "Unrecognized Error", 1),
+     {C::WSAStartup}, false},
+    {"SocketNoDescriptors", {C::socket, WSAEMFILE}, StepBoxes("Invalid Socket returned", "WSAEMFILE:", 2),
+     StartThen(2, {C::WSACleanup}), false},
+    {"BroadcastOptionNoBuffers", {C::setsockopt, WSAENOBUFS}, StepBoxes("Setting socket options failed", "WSAENOBUFS", 3),
+     StartThen(3, {C::closesocket, C::WSACleanup}), false},
+    {"NonBlockingNotASocket", {C::ioctlsocket, WSAENOTSOCK},
+     StepBoxes("Setting socket options failed", "WSAENOTSOCK:", 4), StartThen(4, {C::closesocket, C::WSACleanup}), false},
+    {"BindAddressInUse", {C::bind, WSAEADDRINUSE}, StepBoxes("Bind error", "Unrecognized Error", 5),
+     StartThen(5, {C::closesocket, C::WSACleanup}), false},
+    {"SendNetworkUnreachable", {C::sendto, WSAENETUNREACH}, StepBoxes("sendto failure", "WSAENETUNREACH:", 6),
+     StartThen(6, {C::closesocket, C::WSACleanup}), true},
+};
+
+class StartProbeFailure : public NetTest, public ::testing::WithParamInterface<StartFailureRow> {};
+
+TEST_P(StartProbeFailure, BoxesCallsReleasesThenNothingToCollect) {
+    const StartFailureRow& row = GetParam();
+    // A real bind of port 10001 is made in some rows; nothing is really sent.
+    InPrivateNetwork(
+        [&] {
+            Dialog().m_ipAddress = ws::inet_addr("127.0.0.1");
+            FillPacket(0xAA);
+            ws::testing::FailCall(row.failure.call, row.failure.error, row.failure.skip);
+
+            EXPECT_EQ(Dialog().StartProbe(), -1);
+
+            ExpectBoxes(row.boxes);
+            EXPECT_EQ(ws::testing::CallSequence(), row.calls);
+            EXPECT_EQ(ws::testing::StartCount(), 0);
+            EXPECT_EQ(Dialog().m_probeSocket, INVALID_SOCKET);
+            const std::size_t n = snmp::kProbeRequestLength;
+            if (row.requestWritten) {
+                std::vector<unsigned char> request(n);
+                snmp::WriteProbeRequest(settings::kProbeCommunity, request.data());
+                EXPECT_TRUE(std::equal(request.begin(), request.end(), Dialog().m_packet));
+                EXPECT_TRUE(AllBytes(Dialog().m_packet + n, Dialog().m_packet + 300, 0xAA));
+            } else {
+                EXPECT_TRUE(AllBytes(Dialog().m_packet, Dialog().m_packet + 300, 0xAA))
+                    << "the packet buffer is untouched";
+            }
+
+            // After the wait, the collection only tells the outcome.
+            const std::size_t callsBefore = ws::testing::CallLog().size();
+            const std::size_t boxesBefore = m_boxes.size();
+            Dialog().CollectProbeReply();
+            EXPECT_EQ(ws::testing::CallLog().size(), callsBefore) << "no receive, no close, no clean-up";
+            ASSERT_EQ(m_boxes.size(), boxesBefore + 1);
+            EXPECT_EQ(m_boxes.back().text, "The Unit is not Active");
+            EXPECT_EQ(m_boxes.back().caption, "Tarvelo");
+            EXPECT_EQ(m_boxes.back().type, MB_OK);
+            EXPECT_EQ(m_boxes.back().owner, nullptr);
+            EXPECT_EQ(ws::testing::StartCount(), 0);
+        },
+        HostFallback::RunOnHostLoopback);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFailedStep, StartProbeFailure, ::testing::ValuesIn(kStartFailureRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class StartProbeTest : public NetTest {
+protected:
+    // The real failure that loopback gives, then the collection after it.
+    void ExpectRealStartFailure(const std::vector<ExpectedBox>& startBoxes, int failedCall, int error) {
+        EXPECT_EQ(Dialog().StartProbe(), -1);
+        ExpectBoxes(startBoxes);
+        const auto log = ws::testing::CallLog();
+        ASSERT_GT(log.size(), std::size_t(failedCall));
+        EXPECT_EQ(log[std::size_t(failedCall)].error, error);
+        EXPECT_EQ(ws::testing::StartCount(), 0);
+        EXPECT_EQ(Dialog().m_probeSocket, INVALID_SOCKET);
+
+        m_boxes.clear();
+        ws::testing::ResetCallLog();
+        Dialog().CollectProbeReply();
+        ExpectBoxes({{"The Unit is not Active", "Tarvelo", 0}});
+        EXPECT_TRUE(ws::testing::CallSequence().empty());
+    }
+};
+
+// Another socket holding port 10001: "Bind error", then WSAEADDRINUSE, which
+// the table does not name; the probe then reports the unit not active.
+TEST_F(StartProbeTest, PortHeldByAnotherSocketIsABindError) {
+    InPrivateNetwork(
+        [&] {
+            UdpPeer holder("0.0.0.0", 10001);
+            if (!holder.ok() && !InsidePrivateNetwork()) GTEST_SKIP() << holder.error();
+            ASSERT_TRUE(holder.ok()) << holder.error();
+            Dialog().m_ipAddress = ws::inet_addr("127.0.0.1");
+            ExpectRealStartFailure(StepBoxes("Bind error", "Unrecognized Error", 5), 4, WSAEADDRINUSE);
+        },
+        HostFallback::RunOnHostLoopback);
+}
+
+// A record whose IP address was never set probes 0.0.0.0, which the send
+// refuses.
+TEST_F(StartProbeTest, ProbeToTheZeroAddressIsASendFailure) {
+    InPrivateNetwork(
+        [&] {
+            Dialog().m_ipAddress = 0;
+            ExpectRealStartFailure(StepBoxes("sendto failure", "WSAEADDRNOTAVAIL:", 6), 5, WSAEADDRNOTAVAIL);
+        },
+        HostFallback::RunOnHostLoopback);
+}
+
+// A start that succeeds: the request goes from port 10001 to the unit's port
+// 161, the socket stays open and Windows Sockets started once.
+TEST_F(StartProbeTest, SendsTheRequestFromPort10001ToPort161) {
+    InPrivateNetwork(
+        [&] {
+            UdpPeer unit("127.0.0.1", 161);
+            if (!unit.ok() && !InsidePrivateNetwork()) GTEST_SKIP() << unit.error();
+            ASSERT_TRUE(unit.ok()) << unit.error();
+            Dialog().m_ipAddress = ws::inet_addr("127.0.0.1");
+            FillPacket(0xAA);
+
+            ASSERT_EQ(Dialog().StartProbe(), 0);
+            EXPECT_TRUE(m_boxes.empty());
+            EXPECT_EQ(ws::testing::CallSequence(), kStartCalls);
+            EXPECT_EQ(ws::testing::StartCount(), 1);
+            EXPECT_NE(Dialog().m_probeSocket, INVALID_SOCKET);
+
+            const auto request = unit.Receive(kReceiveWaitMs);
+            ASSERT_TRUE(request) << "the request did not arrive";
+            EXPECT_EQ(request->fromPort, 10001);
+            std::vector<unsigned char> expected(snmp::kProbeRequestLength);
+            snmp::WriteProbeRequest(settings::kProbeCommunity, expected.data());
+            EXPECT_EQ(request->bytes, expected);
+
+            const sockaddr_in& local = Dialog().m_probeLocal;
+            EXPECT_EQ(local.sin_family, AF_INET);
+            EXPECT_EQ(local.sin_port, htons(10001));
+            EXPECT_EQ(local.sin_addr.s_addr, INADDR_ANY);
+            const sockaddr_in& target = Dialog().m_probeTarget;
+            EXPECT_EQ(target.sin_family, AF_INET);
+            EXPECT_EQ(target.sin_port, htons(161));
+            EXPECT_EQ(target.sin_addr.s_addr, ws::inet_addr("127.0.0.1"));
+            const char zeros[8] = {};
+            EXPECT_EQ(std::memcmp(local.sin_zero, zeros, 8), 0);
+            EXPECT_EQ(std::memcmp(target.sin_zero, zeros, 8), 0);
+
+            Dialog().CollectProbeReply();
+            EXPECT_EQ(ws::testing::StartCount(), 0);
+        },
+        HostFallback::RunOnHostLoopbackAsRoot);
+}
+
+}  // namespace
+}  // namespace nettest
