@@ -1,10 +1,7 @@
 // The toolkit floor: the least a Qt Widgets program does to show what the
-// tool shows at start-up. A titled main window with one popup menu, and one
-// line of large text painted in the client area. After its first paint it
-// prints the time (see FirstPaintStamp.h) and quits, so that the start-up
-// benchmark can set the tool beside the cost of the toolkit itself.
-#include "../common/FirstPaintStamp.h"
-
+// tool shows at start-up, a titled main window of the same default size with
+// one popup menu, and one line of large text painted in its client area. The
+// start-up benchmark sets the tool beside it.
 #include <QApplication>
 #include <QFont>
 #include <QFontMetrics>
@@ -12,34 +9,31 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScreen>
 #include <QWidget>
 
 namespace {
 
 class Banner : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override {
-        {
-            QPainter painter(this);
-            QFont font;
-            font.setPixelSize(75);
-            font.setBold(true);
-            font.setItalic(true);
-            painter.setFont(font);
-            painter.setPen(QColor(0, 0, 255));
-            const QString text = QStringLiteral("Tarvelo");
-            const int width = QFontMetrics(font).horizontalAdvance(text);
-            painter.drawText(this->width() / 2 - width / 2, height() / 2, text);
-        }
-        if (!painted_) {
-            painted_ = true;
-            bench::PrintFirstPaintStamp();
-            QCoreApplication::exit(0);
-        }
+public:
+    Banner() {
+        setAutoFillBackground(true);
+        setBackgroundRole(QPalette::Base);
     }
 
-private:
-    bool painted_ = false;
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        QFont font;
+        font.setPixelSize(75);
+        font.setBold(true);
+        font.setItalic(true);
+        painter.setFont(font);
+        painter.setPen(QColor(0, 0, 255));
+        const QString text = QStringLiteral("Tarvelo");
+        const int width = QFontMetrics(font).horizontalAdvance(text);
+        painter.drawText(this->width() / 2 - width / 2, height() / 2, text);
+    }
 };
 
 }  // namespace
@@ -54,7 +48,8 @@ int main(int argc, char** argv) {
     admin->addSeparator();
     admin->addAction(QStringLiteral("E&xit"), &window, &QWidget::close);
     window.setCentralWidget(new Banner);
-    window.resize(640, 480);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        window.resize(screen->availableGeometry().size() * 3 / 4);
     window.show();
     return QApplication::exec();
 }

@@ -13,8 +13,6 @@
 #include <cstring>
 #include <string_view>
 
-extern char** environ;
-
 namespace bench {
 
 namespace {
@@ -42,8 +40,14 @@ std::optional<long long> FindStamp(const std::string& output) {
 
 }  // namespace
 
-std::optional<StartupSample> RunOnce(const std::string& program, bool showStderr,
+std::optional<StartupSample> RunOnce(const std::string& program,
+                                     const std::vector<std::string>& environment, bool showStderr,
                                      std::string& failure) {
+    std::vector<char*> envp;
+    for (const std::string& entry : environment)
+        envp.push_back(const_cast<char*>(entry.c_str()));
+    envp.push_back(nullptr);
+
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0) {
         failure = std::string("pipe: ") + std::strerror(errno);
@@ -58,7 +62,7 @@ std::optional<StartupSample> RunOnce(const std::string& program, bool showStderr
     char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
     pid_t pid = 0;
     const long long start = MonotonicNanoseconds();
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFds[1]);
     if (spawned != 0) {

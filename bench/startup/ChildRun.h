@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -13,10 +14,12 @@ struct StartupSample {
     double peakResidentMiB;
 };
 
-// Runs the program with no arguments in this process's environment, its
-// standard error shown or dropped. Empty when it failed to start, printed no stamp, or did
-// not exit with code 0; the reason goes into `failure`.
-std::optional<StartupSample> RunOnce(const std::string& program, bool showStderr,
+// Runs the program with no arguments in the given environment (NAME=value
+// each), its standard error shown or dropped. Empty when it failed to start,
+// printed no stamp, or did not exit with code 0; the reason goes into
+// `failure`.
+std::optional<StartupSample> RunOnce(const std::string& program,
+                                     const std::vector<std::string>& environment, bool showStderr,
                                      std::string& failure);
 
 }  // namespace bench

@@ -3,7 +3,10 @@
 // paint of the main window and the peak resident memory; medians over the
 // runs, and their ratios.
 //
-//   tarvelo_bench_startup [--runs N] [--tool PATH] [--floor PATH] [--stderr]
+// Both programs run unchanged: the first-paint probe (firstpaint/) is
+// preloaded into each, prints the stamp after the first paint and quits.
+//
+//   tarvelo_bench_startup [--runs N] [--tool PATH] [--floor PATH] [--probe PATH] [--stderr]
 #include "ChildRun.h"
 
 #include "../common/Median.h"
@@ -13,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -25,9 +29,25 @@ struct Samples {
     std::vector<double> peakResidentMiB;
 };
 
-bool Measure(const std::string& program, bool showStderr, Samples* into) {
+extern "C" char** environ;
+
+// This process's environment, with the offscreen platform and the probe.
+std::vector<std::string> ChildEnvironment(const std::string& probe) {
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string_view text = *entry;
+        if (!text.starts_with("QT_QPA_PLATFORM=") && !text.starts_with("LD_PRELOAD="))
+            environment.emplace_back(text);
+    }
+    environment.push_back("QT_QPA_PLATFORM=offscreen");
+    environment.push_back("LD_PRELOAD=" + probe);
+    return environment;
+}
+
+bool Measure(const std::string& program, const std::vector<std::string>& environment,
+             bool showStderr, Samples* into) {
     std::string failure;
-    const auto sample = bench::RunOnce(program, showStderr, failure);
+    const auto sample = bench::RunOnce(program, environment, showStderr, failure);
     if (!sample) {
         std::fprintf(stderr, "start-up benchmark: %s\n", failure.c_str());
         return false;
@@ -59,8 +79,9 @@ void Spread(const char* name, const std::vector<double>& values, const char* uni
 
 int main(int argc, char** argv) {
     int runs = 30;
-    std::string tool = TARVELO_FIRSTPAINT_PATH;
+    std::string tool = TARVELO_PROGRAM_PATH;
     std::string floor = TOOLKIT_FLOOR_PATH;
+    std::string probe = FIRST_PAINT_PROBE_PATH;
     bool showStderr = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
@@ -69,21 +90,24 @@ int main(int argc, char** argv) {
             tool = argv[++i];
         else if (!std::strcmp(argv[i], "--floor") && i + 1 < argc)
             floor = argv[++i];
+        else if (!std::strcmp(argv[i], "--probe") && i + 1 < argc)
+            probe = argv[++i];
         else if (!std::strcmp(argv[i], "--stderr"))
             showStderr = true;
         else {
-            std::fprintf(stderr, "usage: %s [--runs N] [--tool PATH] [--floor PATH] [--stderr]\n",
+            std::fprintf(stderr, "usage: %s [--runs N] [--tool PATH] [--floor PATH] [--probe PATH] [--stderr]\n",
                          argv[0]);
             return 2;
         }
     }
     if (runs < 1)
         runs = 1;
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const std::vector<std::string> environment = ChildEnvironment(probe);
 
     // One start of each first, not counted: the page cache and the font
     // cache are then warm for both alike.
-    if (!Measure(tool, showStderr, nullptr) || !Measure(floor, showStderr, nullptr))
+    if (!Measure(tool, environment, showStderr, nullptr) ||
+        !Measure(floor, environment, showStderr, nullptr))
         return 1;
 
     Samples toolSamples, floorSamples;
@@ -91,10 +115,10 @@ int main(int argc, char** argv) {
         // Alternate which of the two goes first, so that neither always
         // follows the other.
         const bool toolFirst = run % 2 == 0;
-        const bool ok = toolFirst ? Measure(tool, showStderr, &toolSamples) &&
-                                        Measure(floor, showStderr, &floorSamples)
-                                  : Measure(floor, showStderr, &floorSamples) &&
-                                        Measure(tool, showStderr, &toolSamples);
+        const bool ok = toolFirst ? Measure(tool, environment, showStderr, &toolSamples) &&
+                                        Measure(floor, environment, showStderr, &floorSamples)
+                                  : Measure(floor, environment, showStderr, &floorSamples) &&
+                                        Measure(tool, environment, showStderr, &toolSamples);
         if (!ok)
             return 1;
     }
