@@ -68,5 +68,16 @@ TEST_F(ReportSocketErrorTest, ReadsTheErrorLeftByTheLastFailedCall) {
     EXPECT_EQ(m_boxes[0].text, "WSANOTINITIALISED:");
 }
 
+// Without a name set for it, the default caption is the executable's name
+// without directory and extension.
+TEST_F(ReportSocketErrorTest, DefaultCaptionIsTheExecutableName) {
+    fw::testing::SetApplicationName(nullptr);
+    WSASetLastError(WSAEACCES);
+    Dialog().ReportSocketError();
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0].caption, "tarvelo_net_tests");
+    EXPECT_EQ(m_boxes[0].text, "WSAEACCES:");
+}
+
 }  // namespace
 }  // namespace nettest

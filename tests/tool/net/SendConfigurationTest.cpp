@@ -88,6 +88,11 @@ protected:
         SetGoldenUnit();
         FillPacket(0xAA);
         for (const Injection& f : row.failures) ws::testing::FailCall(f.call, f.error, f.skip);
+        if (!row.reachesSends) {
+            // Should a faulty build go on to send, its sends fail here
+            // instead of broadcasting on the host's network.
+            for (int i = 0; i < 5; ++i) ws::testing::FailCall(C::sendto, WSAENETDOWN);
+        }
 
         EXPECT_EQ(Dialog().SendConfiguration(), row.result);
 
@@ -107,11 +112,8 @@ protected:
 
 TEST_P(SendConfigurationFailure, BoxesCallsResultAndPacket) {
     const FailureRow& row = GetParam();
-    if (!row.reachesSends) {
-        RunRow(row);
-        return;
-    }
-    InPrivateNetwork([&] { RunRow(row); });
+    InPrivateNetwork([&] { RunRow(row); },
+                     row.reachesSends ? HostFallback::Skip : HostFallback::RunOnHostLoopback);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFailedStep, SendConfigurationFailure, ::testing::ValuesIn(kFailureRows),
