@@ -2,6 +2,7 @@
 // plain sockets and the real programs, without the tool's code.
 #include "GoldenPackets.h"
 #include "NetworkPlan.h"
+#include "PacketCapture.h"
 #include "PrivateNetworkTest.h"
 #include "RawUdp.h"
 #include "SnmpAgent.h"
@@ -97,6 +98,29 @@ TEST_F(HarnessSelfTest, StandInSendsFromAThirdAddressWhenAsked) {
     EXPECT_EQ(datagram->fromAddress, plan::kThirdAddress);
     EXPECT_EQ(datagram->fromPort, plan::kSnmpPort);
     EXPECT_EQ(datagram->bytes.size(), 1u);
+}
+
+TEST_F(HarnessSelfTest, CaptureOnTheUnitsSideDecodesABroadcastReply) {
+    PacketCapture capture(Network(), Dir());
+    ASSERT_EQ(capture.Start(), "");
+    RawUdp server("0.0.0.0", plan::kBootpServerPort, /*broadcast=*/true);
+    ASSERT_EQ(server.Error(), "");
+    ASSERT_EQ(server.SendTo(plan::kLimitedBroadcast, plan::kBootpClientPort,
+                            ExpectedBootpReply(AddressBytes("10.77.0.20"), AddressBytes(plan::kSubnetMask),
+                                               AddressBytes(plan::kToolAddress), Network().UnitHardwareAddress())),
+              0);
+    ASSERT_EQ(capture.WaitFor("dhcp", 1), "");
+    ASSERT_EQ(capture.Stop(), "");
+
+    // Wireshark names the BOOTP fields "dhcp".
+    const auto decoded = DecodeFields(Dir(), capture.File(), "dhcp",
+                                      {"udp.srcport", "ip.dst", "dhcp.ip.your", "dhcp.hw.mac_addr",
+                                       "dhcp.option.subnet_mask", "dhcp.option.router"});
+    ASSERT_EQ(decoded.error, "");
+    ASSERT_EQ(decoded.rows.size(), 1u);
+    EXPECT_EQ(decoded.rows[0], (std::vector<std::string>{"67", plan::kLimitedBroadcast, "10.77.0.20",
+                                                         Network().UnitMacText(), plan::kSubnetMask,
+                                                         plan::kToolAddress}));
 }
 
 class IsolatedHarnessSelfTest : public PrivateNetworkTest {

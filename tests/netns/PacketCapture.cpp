@@ -14,6 +14,12 @@ namespace {
 
 constexpr auto kStartLimit = std::chrono::milliseconds(15000);
 constexpr auto kStopLimit = std::chrono::milliseconds(10000);
+constexpr auto kArrivalLimit = std::chrono::milliseconds(10000);
+
+// The marker that shows a capture is running: T's subnet broadcast, discard port.
+constexpr const char* kMarkerDestination = "10.77.0.255";
+constexpr std::uint16_t kMarkerPort = 9;
+constexpr const char* kMarkerFilter = "udp.dstport == 9";
 
 // tshark keeps its preferences under HOME: give it the test's directory.
 Environment TsharkEnvironment(const TempDir& dir) {
@@ -40,12 +46,34 @@ std::string PacketCapture::Start() {
     m_process = ChildProcess::Start(m_network.InUnit({"tshark", "-i", plan::kUnitInterface, "-w", m_filePath}),
                                     m_logPath, TsharkEnvironment(m_dir));
     if (!m_process.Valid()) return "tshark did not start";
-    // tshark says so on standard error once the interface is open.
+    // tshark says "Capturing on" a moment before packets really reach the
+    // file: the capture counts as running once a marker datagram sent from T
+    // across the pair shows up in it.
     const bool capturing = WaitUntil(
-        [&] { return !m_process.Running() || ReadFile(m_logPath).find("Capturing on") != std::string::npos; },
-        kStartLimit);
+        [&] {
+            if (!m_process.Running()) return true;
+            if (ReadFile(m_logPath).find("Capturing on") == std::string::npos) return false;
+            Run(m_network.InTool({TARVELO_STANDIN_PROGRAM, "send", plan::kToolAddress, std::to_string(kMarkerPort),
+                                  kMarkerDestination, std::to_string(kMarkerPort), "0", "1",
+                                  m_dir.File("capture-marker.record")}));
+            return !DecodeFields(m_dir, m_filePath, kMarkerFilter, {"frame.number"}).rows.empty();
+        },
+        kStartLimit, std::chrono::milliseconds(100));
     if (!capturing || !m_process.Running()) return "tshark does not capture: " + ReadFile(m_logPath);
     return "";
+}
+
+std::string PacketCapture::WaitFor(const std::string& displayFilter, std::size_t count) {
+    std::size_t seen = 0;
+    const bool arrived = WaitUntil(
+        [&] {
+            seen = DecodeFields(m_dir, m_filePath, displayFilter, {"frame.number"}).rows.size();
+            return seen >= count;
+        },
+        kArrivalLimit, std::chrono::milliseconds(100));
+    if (arrived) return "";
+    return "the capture holds " + std::to_string(seen) + " packets matching \"" + displayFilter + "\", not " +
+           std::to_string(count);
 }
 
 std::string PacketCapture::Stop() {

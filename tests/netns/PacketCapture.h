@@ -18,6 +18,10 @@ public:
 
     // Starts capturing on U's interface; "" once the capture runs.
     std::string Start();
+    // Waits until the capture file holds at least `count` packets that match
+    // `displayFilter` (packets reach the file a moment after they cross the
+    // wire); "" then, else how many there were.
+    std::string WaitFor(const std::string& displayFilter, std::size_t count);
     // Ends the capture and writes the file out; "" when the file is complete.
     std::string Stop();
     const std::string& File() const { return m_filePath; }

@@ -244,6 +244,7 @@ int Send(const char* fromAddress, int fromPort, const char* toAddress, int toPor
     if (s < 0 || inet_pton(AF_INET, fromAddress, &from.sin_addr) != 1 ||
         inet_pton(AF_INET, toAddress, &to.sin_addr) != 1 ||
         setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one) != 0 ||
+        setsockopt(s, SOL_SOCKET, SO_BROADCAST, &one, sizeof one) != 0 ||
         bind(s, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0) {
         Record(std::string("send-failed error=") + std::strerror(errno));
         return 1;
