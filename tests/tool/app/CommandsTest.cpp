@@ -1,0 +1,315 @@
+// The frame's commands in the headless window system, given as a user gives
+// them: F1 (About), Admin > Configure, Admin > Verify, Admin > Exit and the
+// close box. Nothing here reaches the network: every test that may start the
+// sockets layer makes that start fail.
+#include "ShellFixture.h"
+
+#include "app/UnitToolFrame.h"
+#include "res/Resource.h"
+
+#include <algorithm>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+namespace {
+
+using apptest::Shell;
+using fw::testing::DialogInput;
+using fw::testing::MessageBoxCall;
+using ws::testing::Call;
+
+constexpr const char* kUnitNotActive = "The Unit is not Active";
+
+// Types four accepted fields and presses Go.
+void AcceptFields(DialogInput& input) {
+    input.SetText(IDC_IP_ADDRESS, "127.0.0.1");
+    input.SetText(IDC_SUBNET_MASK, "255.0.0.0");
+    input.SetText(IDC_DEFAULT_GATEWAY, "127.0.0.2");
+    input.SetText(IDC_HARDWARE_ADDRESS, "02:54:56:00:00:01");
+    input.Click(IDOK);
+}
+
+// The frame's four commands reach their handlers, by the menu (or F1) and
+// by WM_COMMAND sent to the frame.
+TEST_F(Shell, EachCommandReachesItsHandler) {
+    std::vector<UINT> dialogs;
+    fw::testing::SetDialogDriver([&](DialogInput& input) { dialogs.push_back(input.TemplateId()); });
+
+    EXPECT_TRUE(fw::testing::PressKey(window, VK_F1));
+    EXPECT_EQ(dialogs, std::vector<UINT>{IDD_ABOUTBOX});
+    EXPECT_TRUE(fw::testing::ChooseMenuItem(window, ID_ADMIN_CONFIGURE));
+    EXPECT_EQ(dialogs, (std::vector<UINT>{IDD_ABOUTBOX, IDD_UNIT_PARAMS}));
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_APP_ABOUT, 0));
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_ADMIN_CONFIGURE, 0));
+    EXPECT_EQ(dialogs, (std::vector<UINT>{IDD_ABOUTBOX, IDD_UNIT_PARAMS, IDD_ABOUTBOX, IDD_UNIT_PARAMS}));
+    EXPECT_TRUE(ws::testing::CallLog().empty());  // neither dialog was accepted
+
+    RefuseSocketsStart();
+    EXPECT_TRUE(fw::testing::ChooseMenuItem(window, ID_ADMIN_VERIFY));
+    ASSERT_FALSE(ws::testing::CallSequence().empty());
+    EXPECT_EQ(ws::testing::CallSequence().front(), Call::WSAStartup);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().text, kUnitNotActive);
+
+    EXPECT_TRUE(fw::testing::ChooseMenuItem(window, ID_ADMIN_EXIT));
+    EXPECT_FALSE(FrameExists());
+    EXPECT_EQ(theApp.m_pMainWnd, nullptr);
+}
+
+TEST_F(Shell, AboutComesFromF1AndNoMenuItem) {
+    int opened = 0;
+    fw::testing::SetDialogDriver([&](DialogInput&) { ++opened; });
+    EXPECT_FALSE(fw::testing::ChooseMenuItem(window, ID_APP_ABOUT));
+    EXPECT_EQ(opened, 0);
+    // F1 with a modifier is not the accelerator.
+    EXPECT_FALSE(fw::testing::PressKey(window, VK_F1, FSHIFT));
+    EXPECT_FALSE(fw::testing::PressKey(window, VK_F1, FCONTROL));
+    EXPECT_EQ(opened, 0);
+    EXPECT_TRUE(fw::testing::UserCommand(window, ID_APP_ABOUT));
+    EXPECT_EQ(opened, 1);
+}
+
+TEST_F(Shell, AboutBoxIsModalOnTheMainWindow) {
+    const std::vector<std::function<void(DialogInput&)>> closers = {
+        [](DialogInput& i) { i.Click(IDOK); },
+        [](DialogInput& i) { i.PressEnter(); },
+        [](DialogInput& i) { i.PressEscape(); },
+        [](DialogInput& i) { i.CloseBox(); },
+    };
+    const int expectedResult[] = {IDOK, IDOK, IDCANCEL, IDCANCEL};
+    for (std::size_t k = 0; k < closers.size(); ++k) {
+        SCOPED_TRACE(k);
+        std::optional<int> result;
+        fw::testing::SetDialogDriver([&](DialogInput& input) {
+            EXPECT_EQ(input.TemplateId(), UINT(IDD_ABOUTBOX));
+            EXPECT_EQ(input.Caption(), "About Pennigor");
+            EXPECT_EQ(fw::testing::WindowOwner(input.Window()), window);
+            EXPECT_FALSE(fw::testing::IsWindowEnabled(window));
+            // The main window takes no command while the box is open.
+            EXPECT_FALSE(fw::testing::UserCommand(window, ID_ADMIN_CONFIGURE));
+            EXPECT_FALSE(fw::testing::UserCommand(window, ID_ADMIN_VERIFY));
+            EXPECT_FALSE(fw::testing::UserCommand(window, ID_ADMIN_EXIT));
+            EXPECT_FALSE(fw::testing::PressKey(window, VK_F1));
+            EXPECT_FALSE(fw::testing::UserClose(window));
+            closers[k](input);
+            EXPECT_FALSE(input.IsOpen());
+            result = input.Result();
+        });
+        EXPECT_TRUE(fw::testing::PressKey(window, VK_F1));
+        EXPECT_EQ(result, expectedResult[k]);
+        EXPECT_TRUE(fw::testing::IsWindowEnabled(window));
+        EXPECT_EQ(fw::testing::Windows(), std::vector<HWND>{window});
+    }
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(ws::testing::CallLog().empty());
+}
+
+// Exit and the close box destroy the frame, which deletes itself once, and
+// end the message loop with 0.
+struct CountingFrame : CUnitToolFrame {
+    ~CountingFrame() override { ++deletions; }
+    static inline int deletions = 0;
+};
+
+TEST(ShellEnd, ExitAndCloseBoxDeleteTheFrameOnceAndQuitWithZero) {
+    const std::vector<std::pair<const char*, std::function<bool(HWND)>>> ends = {
+        {"Admin > Exit", [](HWND w) { return fw::testing::ChooseMenuItem(w, ID_ADMIN_EXIT); }},
+        {"close box", [](HWND w) { return fw::testing::UserClose(w); }},
+    };
+    for (const auto& [what, end] : ends) {
+        SCOPED_TRACE(what);
+        fw::testing::Reset();
+        ASSERT_EQ(theApp.m_pMainWnd, nullptr);
+        CountingFrame::deletions = 0;
+        auto* frame = new CountingFrame;
+        theApp.m_pMainWnd = frame;
+        HWND window = frame->m_hWnd;
+        frame->ShowWindow(SW_SHOW);
+        ASSERT_EQ(fw::testing::PostedQuit(), std::nullopt);
+
+        EXPECT_TRUE(end(window));
+        EXPECT_EQ(CountingFrame::deletions, 1);
+        EXPECT_EQ(theApp.m_pMainWnd, nullptr);
+        EXPECT_TRUE(fw::testing::Windows().empty());
+        EXPECT_EQ(fw::testing::PostedQuit(), 0);
+        // The loop takes the quit message and the application ends with 0.
+        EXPECT_EQ(theApp.Run(), 0);
+        EXPECT_EQ(CountingFrame::deletions, 1);
+    }
+    fw::testing::Reset();
+}
+
+TEST_F(Shell, ExitWritesNothingAndShowsNothing) {
+    EXPECT_TRUE(fw::testing::UserCommand(window, ID_ADMIN_EXIT));
+    EXPECT_FALSE(FrameExists());
+    EXPECT_EQ(fw::testing::PostedQuit(), 0);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(ws::testing::CallLog().empty());
+}
+
+// Configure: the dialog on theParamsDialog, owned by the main window and
+// disabling it; a broadcast only when Go accepted the fields; a repaint in
+// every case.
+TEST_F(Shell, ConfigureCancelledSendsNothingAndRepaints) {
+    fw::testing::SetDialogDriver([&](DialogInput& input) {
+        EXPECT_EQ(&input.Dialog(), &theParamsDialog);
+        EXPECT_EQ(fw::testing::WindowOwner(input.Window()), window);
+        EXPECT_FALSE(fw::testing::IsWindowEnabled(window));
+        EXPECT_FALSE(fw::testing::UserCommand(window, ID_ADMIN_VERIFY));
+        input.Click(IDCANCEL);
+    });
+    const int before = fw::testing::InvalidationCount(window);
+    EXPECT_TRUE(fw::testing::ChooseMenuItem(window, ID_ADMIN_CONFIGURE));
+    EXPECT_EQ(fw::testing::InvalidationCount(window), before + 1);
+    EXPECT_TRUE(fw::testing::NeedsPaint(window));
+    EXPECT_TRUE(fw::testing::IsWindowEnabled(window));
+    EXPECT_TRUE(ws::testing::CallLog().empty());
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(Shell, ConfigureAcceptedBroadcastsAndRepaints) {
+    RefuseSocketsStart();
+    fw::testing::SetDialogDriver(AcceptFields);
+    const int before = fw::testing::InvalidationCount(window);
+    EXPECT_TRUE(fw::testing::ChooseMenuItem(window, ID_ADMIN_CONFIGURE));
+    EXPECT_EQ(theParamsDialog.m_bAccepted, 1);
+    // SendConfiguration ran: it started the sockets layer (which refused).
+    ASSERT_FALSE(ws::testing::CallSequence().empty());
+    EXPECT_EQ(ws::testing::CallSequence().front(), Call::WSAStartup);
+    EXPECT_EQ(ws::testing::StartCount(), 0);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.front().text, "WSAStartup failed");
+    EXPECT_EQ(fw::testing::InvalidationCount(window), before + 1);
+}
+
+TEST_F(Shell, ConfigureRefusedThenCancelledSendsNothing) {
+    fw::testing::SetDialogDriver([](DialogInput& input) {
+        input.SetText(IDC_IP_ADDRESS, "127.0.0.1");
+        input.Click(IDOK);  // the hardware address is empty
+        input.Click(IDCANCEL);
+    });
+    const int before = fw::testing::InvalidationCount(window);
+    EXPECT_TRUE(fw::testing::ChooseMenuItem(window, ID_ADMIN_CONFIGURE));
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Invalid Hardware Address"});
+    EXPECT_TRUE(ws::testing::CallLog().empty());
+    EXPECT_EQ(fw::testing::InvalidationCount(window), before + 1);
+}
+
+// After an accepted Configure, a Configure cancelled before Go sends nothing.
+TEST_F(Shell, ConfigureCancelledAfterAnAcceptedOneSendsNothing) {
+    RefuseSocketsStart();
+    fw::testing::SetDialogDriver(AcceptFields);
+    fw::testing::ChooseMenuItem(window, ID_ADMIN_CONFIGURE);
+    ASSERT_FALSE(ws::testing::CallLog().empty());
+
+    ws::testing::ResetCallLog();
+    boxes.clear();
+    for (auto cancel : {&DialogInput::PressEscape, &DialogInput::CloseBox}) {
+        fw::testing::SetDialogDriver([&](DialogInput& input) { (input.*cancel)(); });
+        EXPECT_TRUE(fw::testing::ChooseMenuItem(window, ID_ADMIN_CONFIGURE));
+        EXPECT_EQ(theParamsDialog.m_bAccepted, 0);
+    }
+    EXPECT_TRUE(ws::testing::CallLog().empty());
+    EXPECT_TRUE(boxes.empty());
+}
+
+// Verify: start, two seconds, collect; then a repaint. The sockets layer's
+// start is refused, so the probe reports that and the unit as not active.
+TEST_F(Shell, VerifyWaitsTwoSecondsReportsAndRepaints) {
+    RefuseSocketsStart();
+    const int before = fw::testing::InvalidationCount(window);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(fw::testing::ChooseMenuItem(window, ID_ADMIN_VERIFY));
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(elapsed, std::chrono::milliseconds(2000));
+    ASSERT_GE(boxes.size(), 3u);
+    EXPECT_EQ(boxes.front().text, "WSAStartup failed");
+    EXPECT_EQ(boxes.back().text, kUnitNotActive);
+    EXPECT_EQ(boxes.back().caption, "Tarvelo");
+    EXPECT_EQ(boxes.front().caption, apptest::kAppName);
+    EXPECT_EQ(fw::testing::InvalidationCount(window), before + 1);
+    EXPECT_EQ(ws::testing::StartCount(), 0);
+}
+
+// No command runs nested in another: while a box of Configure or Verify is
+// open, every window is disabled, so the menu, F1 and the close box do
+// nothing, and the frame is still there when the command ends.
+class ShellNesting : public Shell {
+protected:
+    void TryEverythingInsideBoxes() {
+        onBox = [this](const MessageBoxCall& call) {
+            ++insideBoxes;
+            EXPECT_EQ(call.owner, nullptr) << call.text;
+            EXPECT_FALSE(fw::testing::IsWindowEnabled(window)) << call.text;
+            for (UINT id : {ID_ADMIN_CONFIGURE, ID_ADMIN_VERIFY, ID_ADMIN_EXIT}) {
+                EXPECT_FALSE(fw::testing::ChooseMenuItem(window, id)) << id;
+                EXPECT_FALSE(fw::testing::UserCommand(window, id)) << id;
+            }
+            EXPECT_FALSE(fw::testing::PressKey(window, VK_F1));
+            EXPECT_FALSE(fw::testing::UserClose(window));
+            EXPECT_TRUE(FrameExists());
+            return IDOK;
+        };
+    }
+    int insideBoxes = 0;
+};
+
+TEST_F(ShellNesting, NothingRunsInsideConfiguresBoxes) {
+    TryEverythingInsideBoxes();
+    RefuseSocketsStart();
+    int dialogs = 0;
+    fw::testing::SetDialogDriver([&](DialogInput& input) {
+        ++dialogs;
+        AcceptFields(input);
+    });
+    const int before = fw::testing::InvalidationCount(window);
+    EXPECT_TRUE(fw::testing::ChooseMenuItem(window, ID_ADMIN_CONFIGURE));
+    EXPECT_GE(insideBoxes, 2);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(FrameExists());
+    EXPECT_TRUE(fw::testing::IsWindowEnabled(window));
+    EXPECT_EQ(fw::testing::InvalidationCount(window), before + 1);
+    EXPECT_EQ(fw::testing::PostedQuit(), std::nullopt);
+}
+
+TEST_F(ShellNesting, NothingRunsInsideVerifysBoxes) {
+    TryEverythingInsideBoxes();
+    RefuseSocketsStart();
+    int dialogs = 0;
+    fw::testing::SetDialogDriver([&](DialogInput&) { ++dialogs; });
+    EXPECT_TRUE(fw::testing::ChooseMenuItem(window, ID_ADMIN_VERIFY));
+    EXPECT_GE(insideBoxes, 3);
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_TRUE(FrameExists());
+    EXPECT_TRUE(fw::testing::IsWindowEnabled(window));
+    EXPECT_EQ(fw::testing::PostedQuit(), std::nullopt);
+    // The probe's start happened once: no second Verify ran inside.
+    const auto calls = ws::testing::CallSequence();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), Call::WSAStartup), 1);
+}
+
+// Inside the dialog's own message box (a refused field), the main window is
+// disabled too, and the dialog stays open.
+TEST_F(ShellNesting, NothingRunsInsideTheDialogsBox) {
+    TryEverythingInsideBoxes();
+    onBox = [this, inner = onBox](const MessageBoxCall& call) {
+        EXPECT_FALSE(fw::testing::IsWindowEnabled(window));
+        EXPECT_FALSE(fw::testing::UserClose(window));
+        EXPECT_FALSE(fw::testing::UserCommand(window, ID_ADMIN_EXIT));
+        (void)inner;
+        (void)call;
+        return IDOK;
+    };
+    fw::testing::SetDialogDriver([](DialogInput& input) {
+        input.Click(IDOK);
+        EXPECT_TRUE(input.IsOpen());
+        input.Click(IDCANCEL);
+    });
+    EXPECT_TRUE(fw::testing::ChooseMenuItem(window, ID_ADMIN_CONFIGURE));
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Invalid IP Address"});
+    EXPECT_TRUE(FrameExists());
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+// Start-up in the headless window system: InitInstance makes the frame from
+// its resources, shows it with the show command the program was started with
+// and paints it at once.
+#include "ShellFixture.h"
+
+#include "res/Resource.h"
+
+#include <framework/Resources.h>
+
+#include <algorithm>
+
+namespace {
+
+using fw::testing::PaintCall;
+using apptest::Shell;
+
+TEST_F(Shell, MainWindowFromTheFrameResources) {
+    EXPECT_EQ(fw::testing::WindowTitle(window), "Tarvelo");
+    EXPECT_EQ(fw::testing::WindowMenu(window), FindMenuResource(IDR_MAINFRAME));
+    EXPECT_EQ(fw::testing::WindowIcon(window), FindIconResource(IDR_MAINFRAME));
+    EXPECT_EQ(fw::testing::WindowOwner(window), nullptr);
+    EXPECT_TRUE(fw::testing::IsWindowVisible(window));
+    EXPECT_TRUE(fw::testing::IsWindowEnabled(window));
+    EXPECT_EQ(fw::testing::Windows(), std::vector<HWND>{window});
+    EXPECT_EQ(AfxGetMainWnd(), frame);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(Shell, FirstPaintHappensDuringStartUp) {
+    // UpdateWindow painted before InitInstance returned.
+    const auto& log = fw::testing::PaintLog();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front().kind, PaintCall::Kind::BeginPaint);
+    EXPECT_EQ(log.front().window, window);
+    EXPECT_FALSE(fw::testing::NeedsPaint(window));
+}
+
+TEST_F(Shell, TitleStaysAfterCommands) {
+    fw::testing::SetDialogDriver([](fw::testing::DialogInput& input) { input.PressEscape(); });
+    fw::testing::UserCommand(window, ID_APP_ABOUT);
+    fw::testing::UserCommand(window, ID_ADMIN_CONFIGURE);
+    fw::testing::SetClientSize(window, 200, 100);
+    fw::testing::PaintPending();
+    EXPECT_EQ(fw::testing::WindowTitle(window), "Tarvelo");
+}
+
+// The show command the program was started with reaches ShowWindow.
+TEST(ShellStart, ShowsWithTheStartShowCommand) {
+    fw::testing::Reset();
+    ASSERT_EQ(theApp.m_pMainWnd, nullptr);
+    const int saved = theApp.m_nCmdShow;
+    theApp.m_nCmdShow = SW_HIDE;
+    ASSERT_TRUE(theApp.InitInstance());
+    HWND window = theApp.m_pMainWnd->m_hWnd;
+    EXPECT_FALSE(fw::testing::IsWindowVisible(window));
+    // A hidden window is not painted.
+    EXPECT_TRUE(fw::testing::PaintLog().empty());
+    theApp.m_pMainWnd->DestroyWindow();
+    theApp.m_nCmdShow = saved;
+    fw::testing::Reset();
+}
+
+}  // namespace
