@@ -1,0 +1,135 @@
+// Text drawing with QPainter: fonts realised from logical fonts, text placed
+// by the classic alignment flags.
+#include "QtPaint.h"
+
+#include <framework/backend/DialogLayout.h>
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace fw::qt {
+
+namespace {
+
+// The family bits of pitchAndFamily.
+constexpr BYTE kFamilyMask = 0xF0;
+
+QFont BaseFontFor(const LogicalFont& font) {
+    using fw::backend::FaceKind;
+    FaceKind kind = fw::backend::ClassifyFaceName(font.faceName.View());
+    if (font.faceName.IsEmpty()) {
+        BYTE family = font.pitchAndFamily & kFamilyMask;
+        kind = family == FF_ROMAN ? FaceKind::Serif
+             : family == FF_MODERN ? FaceKind::Monospace
+                                   : FaceKind::SansSerif;
+    }
+    QFont qfont;
+    switch (kind) {
+    case FaceKind::SansSerif:
+        qfont = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+        qfont.setStyleHint(QFont::SansSerif);
+        break;
+    case FaceKind::Serif:
+        qfont.setFamily(QStringLiteral("serif"));
+        qfont.setStyleHint(QFont::Serif);
+        break;
+    case FaceKind::Monospace:
+        qfont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        qfont.setStyleHint(QFont::Monospace);
+        break;
+    case FaceKind::Named:
+        qfont.setFamily(QString::fromUtf8(font.faceName.View().data(),
+                                          qsizetype(font.faceName.View().size())));
+        break;
+    }
+    return qfont;
+}
+
+int CellHeight(const QFont& font) {
+    QFontMetrics metrics(font);
+    return metrics.ascent() + metrics.descent();
+}
+
+// The pixel size whose cell height comes nearest the one asked for, not
+// above it where a size fits exactly or below.
+void SetCellHeight(QFont& font, int cellHeight) {
+    font.setPixelSize(cellHeight);
+    int measured = std::max(1, CellHeight(font));
+    int guess = std::max(1, (cellHeight * cellHeight + measured / 2) / measured);
+    int best = guess, bestError = -1;
+    for (int size = std::max(1, guess - 3); size <= guess + 3; ++size) {
+        font.setPixelSize(size);
+        int error = std::abs(CellHeight(font) - cellHeight);
+        if (bestError < 0 || error < bestError) {
+            best = size;
+            bestError = error;
+        }
+    }
+    font.setPixelSize(best);
+}
+
+}  // namespace
+
+QColor ColorOf(COLORREF color) {
+    return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
+}
+
+QFont RealiseFont(const LogicalFont& font) {
+    QFont qfont = BaseFontFor(font);
+    if (font.weight > 0) qfont.setWeight(QFont::Weight(std::clamp(font.weight, 1, 1000)));
+    else qfont.setWeight(QFont::Normal);
+    qfont.setItalic(font.italic != 0);
+    qfont.setUnderline(font.underline != 0);
+    qfont.setStrikeOut(font.strikeOut != 0);
+    if (font.height > 0)
+        SetCellHeight(qfont, font.height);
+    else if (font.height < 0)
+        qfont.setPixelSize(-font.height);
+    return qfont;
+}
+
+QFont DefaultDeviceFont() { return QFontDatabase::systemFont(QFontDatabase::GeneralFont); }
+
+QtPaintSurface::QtPaintSurface(QPainter& painter) : m_painter(painter), m_font(DefaultDeviceFont()) {}
+
+void QtPaintSurface::SelectFont(const LogicalFont* font) {
+    m_font = font ? RealiseFont(*font) : DefaultDeviceFont();
+}
+
+void QtPaintSurface::SetTextColor(COLORREF color) { m_textColor = ColorOf(color); }
+
+bool QtPaintSurface::TextOut(int x, int y, std::string_view text) {
+    QString string = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    QFontMetricsF metrics(m_font, m_painter.device());
+    qreal width = metrics.horizontalAdvance(string);
+
+    qreal left = x;
+    if ((m_align & TA_CENTER) == TA_CENTER)
+        left = x - width / 2;
+    else if (m_align & TA_RIGHT)
+        left = x - width;
+
+    qreal baseline = y + metrics.ascent();
+    if ((m_align & TA_BASELINE) == TA_BASELINE)
+        baseline = y;
+    else if (m_align & TA_BOTTOM)
+        baseline = y - metrics.descent();
+
+    m_painter.save();
+    if (m_bkMode == OPAQUE)
+        m_painter.fillRect(QRectF(left, baseline - metrics.ascent(), width,
+                                  metrics.ascent() + metrics.descent()),
+                           m_bkColor);
+    m_painter.setFont(m_font);
+    m_painter.setPen(m_textColor);
+    m_painter.drawText(QPointF(left, baseline), string);
+    m_painter.restore();
+    return true;
+}
+
+}  // namespace fw::qt

@@ -1,0 +1,241 @@
+// The Qt window system: the core's requests carried out on widgets.
+#include <framework/qt/QtWindowSystem.h>
+
+#include "QtPaint.h"
+#include "QtWindows.h"
+
+#include <framework/backend/DialogLayout.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace fw::qt {
+
+namespace {
+
+QtWindow* Of(const NativeWindow& window) { return QtOf(window); }
+
+QString Text(const CString& text) {
+    return QString::fromUtf8(text.View().data(), qsizetype(text.View().size()));
+}
+
+QWidget* Control(const NativeWindow& dialog, int id) {
+    QtWindow* w = Of(dialog);
+    if (!w || !w->dialog) return nullptr;
+    auto it = w->dialog->controls.find(id);
+    return it == w->dialog->controls.end() ? nullptr : it->second;
+}
+
+}  // namespace
+
+QtWindow* QtOf(const NativeWindow& window) { return dynamic_cast<QtWindow*>(window.impl.get()); }
+
+bool QtWindowSystem::CreateFrame(NativeWindow& window) {
+    auto impl = std::make_unique<QtWindow>();
+    impl->frame = BuildFrame(&window);
+    impl->widget = impl->frame;
+    // Lay the window out now, so that its client area has its size before it
+    // is first shown.
+    impl->frame->ensurePolished();
+    if (QLayout* layout = impl->frame->layout()) layout->activate();
+    window.impl = std::move(impl);
+    return true;
+}
+
+bool QtWindowSystem::CreateDialog(NativeWindow& window) {
+    if (!window.dialogTemplate) return false;
+    QWidget* owner = nullptr;
+    if (window.owner && window.owner->system == this)
+        if (QtWindow* o = Of(*window.owner)) owner = o->widget;
+    auto impl = std::make_unique<QtWindow>();
+    impl->dialog = BuildDialog(&window, owner);
+    impl->widget = impl->dialog;
+    window.impl = std::move(impl);
+    return true;
+}
+
+void QtWindowSystem::DestroyWindow(NativeWindow& window) {
+    QtWindow* w = Of(window);
+    if (!w) return;
+    // No input or paint reaches the record from here on; the widget goes
+    // once the event that is being handled (maybe its own) has returned.
+    if (w->frame) {
+        w->frame->window = nullptr;
+        w->frame->area->window = nullptr;
+    }
+    if (w->dialog) w->dialog->window = nullptr;
+    if (w->widget) {
+        w->widget->hide();
+        w->widget->deleteLater();
+    }
+    window.impl.reset();
+}
+
+void QtWindowSystem::ApplyEnabled(NativeWindow& window) {
+    QtWindow* w = Of(window);
+    if (!w) return;
+    // The window's own content is disabled, not the window: the windows it
+    // owns (its dialogs and message boxes) are its children in Qt and must
+    // stay usable.
+    if (w->frame) {
+        w->frame->menuBar()->setEnabled(window.enabled);
+        w->frame->area->setEnabled(window.enabled);
+        for (QShortcut* shortcut : w->frame->shortcuts) shortcut->setEnabled(window.enabled);
+    }
+    if (w->dialog) w->dialog->client->setEnabled(window.enabled);
+}
+
+void QtWindowSystem::ApplyTitle(NativeWindow& window) {
+    if (QtWindow* w = Of(window); w && w->widget) w->widget->setWindowTitle(Text(window.title));
+}
+
+void QtWindowSystem::Show(NativeWindow& window, int showCommand) {
+    QtWindow* w = Of(window);
+    if (!w || !w->widget) return;
+    switch (showCommand) {
+    case SW_HIDE: w->widget->hide(); break;
+    case SW_SHOWMINIMIZED: w->widget->showMinimized(); break;
+    case SW_SHOWMAXIMIZED: w->widget->showMaximized(); break;
+    case SW_SHOWNORMAL: w->widget->showNormal(); break;
+    default: w->widget->show(); break;
+    }
+}
+
+RECT QtWindowSystem::ClientRect(const NativeWindow& window) const {
+    QtWindow* w = Of(window);
+    if (!w) return RECT{};
+    QWidget* client = w->frame ? static_cast<QWidget*>(w->frame->area)
+                    : w->dialog ? w->dialog->client
+                                : nullptr;
+    if (!client) return RECT{};
+    return RECT{0, 0, client->width(), client->height()};
+}
+
+void QtWindowSystem::Invalidate(NativeWindow& window, LPCRECT rect, bool) {
+    QtWindow* w = Of(window);
+    if (!w || !w->frame) return;
+    if (rect)
+        w->frame->area->update(QRect(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1)));
+    else
+        w->frame->area->update();
+}
+
+void QtWindowSystem::Update(NativeWindow& window) {
+    QtWindow* w = Of(window);
+    if (w && w->frame && w->frame->isVisible()) w->frame->area->repaint();
+}
+
+PaintSurface* QtWindowSystem::BeginPaint(NativeWindow& window) {
+    // Drawing happens inside a paint event only; elsewhere nothing is drawn.
+    QtWindow* w = Of(window);
+    return w && w->frame ? w->frame->area->surface : nullptr;
+}
+
+void QtWindowSystem::EndPaint(NativeWindow&, PaintSurface*) {}
+
+bool QtWindowSystem::ControlText(const NativeWindow& dialog, int id, CString& text) const {
+    QWidget* control = Control(dialog, id);
+    if (!control) return false;
+    QString value;
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) value = edit->text();
+    else if (auto* button = qobject_cast<QPushButton*>(control)) value = button->text();
+    else if (control->property(kTemplateTextProperty).isValid())
+        value = control->property(kTemplateTextProperty).toString();
+    text = CString(value.toUtf8().toStdString());
+    return true;
+}
+
+bool QtWindowSystem::SetControlText(NativeWindow& dialog, int id, std::string_view text) {
+    QWidget* control = Control(dialog, id);
+    if (!control) return false;
+    QString value = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->setText(value);
+    else if (auto* button = qobject_cast<QPushButton*>(control)) button->setText(value);
+    else if (auto* label = qobject_cast<QLabel*>(control)) {
+        label->setProperty(kTemplateTextProperty, value);
+        label->setText(label->buddy() ? value
+                                      : QString::fromStdString(fw::backend::StripMnemonic(value.toStdString())));
+    }
+    return true;
+}
+
+void QtWindowSystem::FocusControl(NativeWindow& dialog, int id) {
+    if (QWidget* control = Control(dialog, id)) control->setFocus(Qt::OtherFocusReason);
+}
+
+int QtWindowSystem::FocusedControl(const NativeWindow& dialog) const {
+    QtWindow* w = Of(dialog);
+    if (!w || !w->dialog) return 0;
+    QWidget* focus = w->dialog->focusWidget();
+    auto it = w->dialog->ids.find(focus);
+    return it == w->dialog->ids.end() ? 0 : it->second;
+}
+
+void QtWindowSystem::RunModal(NativeWindow& dialog) {
+    QtWindow* w = Of(dialog);
+    if (!w || !w->dialog) return;
+    DialogWidget* widget = w->dialog;
+    widget->setWindowModality(widget->parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
+    widget->exec();
+}
+
+void QtWindowSystem::EndModal(NativeWindow& dialog) {
+    if (QtWindow* w = Of(dialog); w && w->dialog) w->dialog->done(0);
+}
+
+int QtWindowSystem::MessageBox(NativeWindow* owner, const CString& text, const CString& caption, UINT) {
+    QWidget* parent = nullptr;
+    if (owner && owner->system == this)
+        if (QtWindow* w = Of(*owner)) parent = w->widget;
+    // MB_OK: one OK button and no icon. The text is shown as it is, never
+    // read as markup.
+    QMessageBox box(QMessageBox::NoIcon, Text(caption), Text(text), QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    box.exec();
+    return IDOK;
+}
+
+int QtWindowSystem::RunMessageLoop() {
+    // A quit posted before the loop started ends it at once.
+    if (std::optional<int> quit = fw::backend::TakePostedQuit()) return *quit;
+    int exitCode = QApplication::exec();
+    fw::backend::TakePostedQuit();
+    return exitCode;
+}
+
+void QtWindowSystem::PostQuit(int exitCode) { QCoreApplication::exit(exitCode); }
+
+ScopedQtWindowSystem::ScopedQtWindowSystem() { fw::backend::Install(&m_system); }
+
+ScopedQtWindowSystem::~ScopedQtWindowSystem() {
+    fw::backend::DetachAllWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    fw::backend::Install(nullptr);
+}
+
+QWidget* WidgetOf(HWND window) {
+    if (!fw::backend::IsWindow(window)) return nullptr;
+    QtWindow* w = Of(*window);
+    return w ? w->widget.data() : nullptr;
+}
+
+QWidget* ClientOf(HWND window) {
+    if (!fw::backend::IsWindow(window)) return nullptr;
+    QtWindow* w = Of(*window);
+    if (!w) return nullptr;
+    if (w->frame) return w->frame->area;
+    if (w->dialog) return w->dialog->client;
+    return nullptr;
+}
+
+QWidget* ControlOf(HWND dialog, int id) {
+    return fw::backend::IsWindow(dialog) ? Control(*dialog, id) : nullptr;
+}
+
+}  // namespace fw::qt
