@@ -1,0 +1,195 @@
+// Command latency inside a private network (root only; otherwise skipped
+// with the reason). The tool's side and the unit's side are network
+// namespaces made by the tests' harness (tests/netns) and joined by a veth
+// pair; Debian's snmpd runs as the unit's agent. Nothing is sent anywhere
+// else: this thread enters the tool's namespace before the first command.
+//
+//   Configure: from the press of Go to the kernel's receipt of the fifth
+//              BOOTP reply on the unit's port 68.
+//   Verify:    the whole command, less its 2000 ms wait; beside it
+//              net-snmp's snmpget for ifNumber.0 against the same agent, its
+//              whole round trip.
+//
+//   tarvelo_bench_latency [--configure-runs N] [--verify-runs N]
+#include "TimedRun.h"
+#include "ToolShell.h"
+#include "UnitReceiver.h"
+
+#include "../common/Median.h"
+#include "../common/ResultRows.h"
+
+#include "NetworkPlan.h"
+#include "PrivateNetwork.h"
+#include "SnmpAgent.h"
+#include "TempDir.h"
+
+#include "net/BootpReply.h"
+#include "net/ConfigurationBroadcast.h"
+#include "net/MessageTexts.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace plan = netns::plan;
+
+constexpr double kConfigureGoalMs = 1.0;  // five datagrams on the wire after Go
+constexpr double kVerifyGoalMs = 5.0;     // over the wait
+constexpr double kVerifyWaitMs = 2000.0;  // the wait of Admin > Verify
+constexpr const char* kIfNumberOid = "1.3.6.1.2.1.2.1.0";
+constexpr std::chrono::milliseconds kDatagramLimit{1000};
+
+std::string Format(const char* format, double value) {
+    char text[96];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+std::string ConfigureGoal() { return Format("Configure: five datagrams within %.0f ms of Go", kConfigureGoalMs); }
+std::string VerifyGoal() { return Format("Verify: at most %.0f ms over its 2000 ms wait", kVerifyGoalMs); }
+
+int Skip(const std::string& reason) {
+    std::fprintf(stderr, "command latency skipped: %s\n", reason.c_str());
+    bench::PrintSkippedGoal(ConfigureGoal(), reason);
+    bench::PrintSkippedGoal(VerifyGoal(), reason);
+    return 0;
+}
+
+int Fail(const std::string& what) {
+    std::fprintf(stderr, "command latency: %s\n", what.c_str());
+    return 1;
+}
+
+std::string Joined(const std::vector<std::string>& texts) {
+    std::string all;
+    for (const std::string& text : texts)
+        all += (all.empty() ? "\"" : ", \"") + text + "\"";
+    return all.empty() ? "none" : all;
+}
+
+void Spread(const char* name, const std::vector<double>& values) {
+    double low = values.front(), high = values.front();
+    for (double v : values) {
+        low = v < low ? v : low;
+        high = v > high ? v : high;
+    }
+    std::fprintf(stderr, "  %-34s median %9.3f ms  (min %.3f, max %.3f, %zu runs)\n", name,
+                 bench::Median(values), low, high, values.size());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int configureRuns = 30;
+    int verifyRuns = 10;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--configure-runs") && i + 1 < argc)
+            configureRuns = std::max(1, std::atoi(argv[++i]));
+        else if (!std::strcmp(argv[i], "--verify-runs") && i + 1 < argc)
+            verifyRuns = std::max(1, std::atoi(argv[++i]));
+        else {
+            std::fprintf(stderr, "usage: %s [--configure-runs N] [--verify-runs N]\n", argv[0]);
+            return 2;
+        }
+    }
+
+    if (geteuid() != 0)
+        return Skip("needs root to make network namespaces (ip netns); not run as root");
+
+    netns::PrivateNetwork network;
+    if (std::string error = network.Create(netns::Layout::ToolAndUnit); !error.empty())
+        return Skip("cannot make the private network: " + error);
+    const std::string unitAddress =
+        std::string(plan::kUnitAddress) + "/" + std::to_string(plan::kPrefixLength);
+    if (std::string error = netns::PrivateNetwork::Ip(
+            network.UnitNamespace(), {"address", "add", unitAddress, "dev", plan::kUnitInterface});
+        !error.empty())
+        return Skip("cannot address the unit: " + error);
+
+    netns::TempDir dir;
+    if (dir.Path().empty())
+        return Fail("cannot make a temporary directory");
+    const std::string community = netns::ToolCommunity();
+    netns::SnmpAgent agent(network, dir);
+    if (std::string error = agent.Start(community); !error.empty())
+        return Skip("snmpd does not run as the unit's agent: " + error);
+
+    bench::UnitReceiver unit;
+    if (std::string error = unit.Open(network.UnitNamespace(), plan::kBootpClientPort); !error.empty())
+        return Fail(error);
+
+    // From here on this thread, the tool's code on it and the programs it
+    // starts are inside the tool's namespace.
+    if (std::string error = network.Enter(); !error.empty())
+        return Skip(error);
+
+    bench::ToolShell shell;
+    if (!shell.Started())
+        return Fail("the tool's main frame was not made");
+    const bench::ConfigureFields fields{plan::kUnitAddress, plan::kSubnetMask, plan::kToolAddress,
+                                        network.UnitMacText()};
+
+    // Configure; the first run warms up and is not counted.
+    std::vector<double> toFifth, toFirst;
+    for (int run = 0; run <= configureRuns; ++run) {
+        unit.Drain();
+        const bench::CommandRun configure = shell.Configure(fields);
+        if (!configure.boxes.empty())
+            return Fail("Configure showed message boxes: " + Joined(configure.boxes));
+        const std::vector<std::int64_t> stamps =
+            unit.Receive(bootp::kSendCount, bootp::kReplySize, kDatagramLimit);
+        if (static_cast<int>(stamps.size()) < bootp::kSendCount)
+            return Fail("the unit received " + std::to_string(stamps.size()) + " of " +
+                        std::to_string(bootp::kSendCount) + " replies");
+        if (run == 0)
+            continue;
+        toFirst.push_back(static_cast<double>(stamps.front() - configure.goRealtimeNs) / 1e6);
+        toFifth.push_back(static_cast<double>(stamps.back() - configure.goRealtimeNs) / 1e6);
+    }
+
+    // Verify and snmpget, alternately; one of each first, not counted.
+    const std::vector<std::string> snmpget = {"snmpget", "-v1", "-c", community, plan::kUnitAddress,
+                                              kIfNumberOid};
+    std::vector<double> verifyOver, verifyTotal, peer;
+    for (int run = 0; run <= verifyRuns; ++run) {
+        const bench::CommandRun verify = shell.Verify();
+        if (verify.boxes.empty() || verify.boxes.back() != net_text::kUnitActive)
+            return Fail("Verify did not find the unit active; boxes: " + Joined(verify.boxes));
+        const bench::TimedResult get = bench::RunTimed(snmpget);
+        if (!get.started || get.exitCode != 0)
+            return Fail("snmpget did not get ifNumber.0 from the unit's agent");
+        if (run == 0)
+            continue;
+        verifyTotal.push_back(verify.totalMs);
+        verifyOver.push_back(verify.totalMs - kVerifyWaitMs);
+        peer.push_back(get.elapsedMs);
+    }
+    network.Leave();
+
+    std::fprintf(stderr, "command latency:\n");
+    Spread("Configure, Go to first datagram", toFirst);
+    Spread("Configure, Go to fifth datagram", toFifth);
+    Spread("Verify, whole command", verifyTotal);
+    Spread("Verify, over its wait", verifyOver);
+    Spread("snmpget ifNumber.0, round trip", peer);
+
+    const double configure = bench::Median(toFifth);
+    const double over = bench::Median(verifyOver);
+    const double snmp = bench::Median(peer);
+    bench::PrintRow("Configure: Go to fifth datagram at the unit, median of " +
+                        std::to_string(configureRuns),
+                    "ms", 3, configure);
+    bench::PrintRow("Verify: whole command less its 2000 ms wait, median of " +
+                        std::to_string(verifyRuns) + " (peer: snmpget round trip)",
+                    "ms", 3, over, snmp);
+    bench::PrintGoal(ConfigureGoal(), configure <= kConfigureGoalMs, Format("%.3f ms", configure));
+    bench::PrintGoal(VerifyGoal(), over <= kVerifyGoalMs, Format("%.3f ms over", over));
+    return 0;
+}
