@@ -1,0 +1,240 @@
+// Failures that the system itself produces, no injection: a tool side with no
+// route at all, and a process that has used up its file descriptors. Each
+// row runs a command through the frame and checks its boxes in order.
+#include "NetworkPlan.h"
+#include "params/UnitParamsDialog.h"
+#include "ToolFlowTest.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <sstream>
+
+namespace netns {
+namespace {
+
+using C = ws::testing::Call;
+
+enum class Command { Configure, Verify };
+
+struct ExpectedBox {
+    const char* text;
+    const char* caption;  // the default caption, or the probe's own
+};
+
+struct FaultRow {
+    const char* name;
+    Command command;
+    std::vector<ExpectedBox> boxes;
+    int startCountAfter;
+    std::size_t receives;  // recvfrom calls: none after a failed start
+};
+
+void PrintTo(const FaultRow& row, std::ostream* os) { *os << row.name; }
+
+std::vector<ExpectedBox> Repeat(std::vector<ExpectedBox> pair, int times) {
+    std::vector<ExpectedBox> boxes;
+    for (int i = 0; i < times; ++i) boxes.insert(boxes.end(), pair.begin(), pair.end());
+    return boxes;
+}
+
+// What a run left: its boxes and its calls, in a form that a forked child can
+// send back to the test.
+struct Outcome {
+    std::vector<ShownBox> boxes;
+    int startCount = -1;
+    std::size_t receives = 0;
+    std::size_t cleanups = 0;
+    std::size_t starts = 0;
+};
+
+void ExpectOutcome(const Outcome& outcome, const FaultRow& row) {
+    ASSERT_EQ(outcome.boxes.size(), row.boxes.size());
+    for (std::size_t i = 0; i < row.boxes.size(); ++i) {
+        SCOPED_TRACE("box " + std::to_string(i + 1));
+        EXPECT_EQ(outcome.boxes[i].text, row.boxes[i].text);
+        EXPECT_EQ(outcome.boxes[i].caption, row.boxes[i].caption);
+        EXPECT_EQ(outcome.boxes[i].type, static_cast<unsigned>(MB_OK));
+        EXPECT_FALSE(outcome.boxes[i].owned);
+    }
+    EXPECT_EQ(outcome.startCount, row.startCountAfter);
+    EXPECT_EQ(outcome.receives, row.receives);
+    EXPECT_EQ(outcome.cleanups, outcome.starts) << "one WSACleanup for each WSAStartup that worked";
+}
+
+class SystemFaultTest : public ToolFlowTest {
+protected:
+    void RunCommand(Command command) {
+        if (command == Command::Configure) {
+            ASSERT_TRUE(Configure(UnitFields(plan::kUnitAddress)));
+        } else {
+            ASSERT_TRUE(Verify());
+        }
+    }
+
+    Outcome Collect() const {
+        Outcome outcome;
+        outcome.boxes = m_boxes;
+        outcome.startCount = ws::testing::StartCount();
+        outcome.receives = CountCalls(C::recvfrom);
+        outcome.cleanups = CountCalls(C::WSACleanup);
+        for (const auto& r : ws::testing::CallLog())
+            if (r.call == C::WSAStartup && r.result == 0) ++outcome.starts;
+        return outcome;
+    }
+};
+
+// ---- No route: T has nothing but its loopback --------------------------------
+
+class NoRoute : public SystemFaultTest, public ::testing::WithParamInterface<FaultRow> {
+protected:
+    Layout NetworkLayout() const override { return Layout::ToolAlone; }
+};
+
+const FaultRow kNoRouteRows[] = {
+    {"ConfigureReportsEachOfTheFiveSends", Command::Configure,
+     Repeat({{"sendto failure", kApplicationName}, {"WSAENETUNREACH:", kApplicationName}}, 5), 0, 0},
+    {"VerifyReportsTheSendThenNotActive", Command::Verify,
+     {{"sendto failure", kApplicationName}, {"WSAENETUNREACH:", kApplicationName}, {kUnitNotActive, kProbeCaption}},
+     0, 0},
+};
+
+TEST_P(NoRoute, BoxesInOrder) {
+    const auto& row = GetParam();
+    if (row.command == Command::Verify) {
+        ASSERT_TRUE(Configure(UnitFields(plan::kUnitAddress)));
+    }
+    m_boxes.clear();
+    ws::testing::ResetCallLog();
+
+    RunCommand(row.command);
+
+    ExpectOutcome(Collect(), row);
+    for (const auto& r : ws::testing::CallLog()) {
+        if (r.call == C::sendto) {
+            EXPECT_EQ(r.error, WSAENETUNREACH);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ToolSideAlone, NoRoute, ::testing::ValuesIn(kNoRouteRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The broadcast still counts as made: all five sends were attempted.
+class NoRouteResult : public SystemFaultTest {
+protected:
+    Layout NetworkLayout() const override { return Layout::ToolAlone; }
+};
+
+TEST_F(NoRouteResult, AllFiveSendsFailedAndTheResultIsZero) {
+    ASSERT_TRUE(Configure(UnitFields(plan::kUnitAddress)));  // accepts the fields
+    m_boxes.clear();
+    ws::testing::ResetCallLog();
+
+    EXPECT_EQ(theParamsDialog.SendConfiguration(), 0);
+
+    EXPECT_EQ(m_boxes.size(), 10u);
+    EXPECT_EQ(CountCalls(C::sendto), 5u);
+    EXPECT_EQ(ws::testing::StartCount(), 0);
+}
+
+// ---- No file descriptor left -------------------------------------------------
+
+// The command runs in a forked child (in T, like the test) whose descriptor
+// limit is spent; the child sends back what happened through a pipe.
+class NoDescriptorLeft : public SystemFaultTest, public ::testing::WithParamInterface<FaultRow> {
+protected:
+    Outcome RunInSpentChild(Command command) {
+        Outcome outcome;
+        int channel[2];
+        if (pipe(channel) != 0) {
+            ADD_FAILURE() << "pipe: " << std::strerror(errno);
+            return outcome;
+        }
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(channel[0]);
+            const rlimit limit{kDescriptorLimit, kDescriptorLimit};
+            if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(3);
+            while (dup(channel[1]) >= 0) {
+            }
+            if (errno != EMFILE) _exit(4);
+            RunCommand(command);
+            const std::string report = Serialize(Collect());
+            const bool written = write(channel[1], report.data(), report.size()) == ssize_t(report.size());
+            _exit(written ? 0 : 5);
+        }
+        close(channel[1]);
+        std::string report;
+        char buffer[4096];
+        for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;) report.append(buffer, std::size_t(n));
+        close(channel[0]);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+        return Deserialize(report);
+    }
+
+private:
+    static constexpr rlim_t kDescriptorLimit = 64;
+
+    static std::string Serialize(const Outcome& o) {
+        std::ostringstream out;
+        out << o.startCount << '\t' << o.receives << '\t' << o.cleanups << '\t' << o.starts << '\n';
+        for (const auto& b : o.boxes) out << b.text << '\t' << b.caption << '\t' << b.type << '\t' << b.owned << '\n';
+        return out.str();
+    }
+
+    static Outcome Deserialize(const std::string& text) {
+        Outcome o;
+        std::istringstream in(text);
+        std::string line;
+        if (!std::getline(in, line)) return o;
+        std::istringstream counts(line);
+        counts >> o.startCount >> o.receives >> o.cleanups >> o.starts;
+        while (std::getline(in, line)) {
+            std::istringstream fields(line);
+            ShownBox box;
+            std::string type, owned;
+            std::getline(fields, box.text, '\t');
+            std::getline(fields, box.caption, '\t');
+            std::getline(fields, type, '\t');
+            std::getline(fields, owned, '\t');
+            box.type = static_cast<unsigned>(std::stoul(type));
+            box.owned = owned == "1";
+            o.boxes.push_back(box);
+        }
+        return o;
+    }
+};
+
+const FaultRow kNoDescriptorRows[] = {
+    {"ConfigureCannotOpenItsSocket", Command::Configure,
+     {{"Invalid Socket returned", kApplicationName}, {"WSAEMFILE:", kApplicationName}}, 0, 0},
+    {"VerifyCannotOpenItsSocketThenNotActive", Command::Verify,
+     {{"Invalid Socket returned", kApplicationName}, {"WSAEMFILE:", kApplicationName},
+      {kUnitNotActive, kProbeCaption}},
+     0, 0},
+};
+
+TEST_P(NoDescriptorLeft, BoxesInOrder) {
+    const auto& row = GetParam();
+    if (row.command == Command::Verify) {
+        ASSERT_TRUE(Configure(UnitFields(plan::kUnitAddress)));
+        m_boxes.clear();
+        ws::testing::ResetCallLog();
+    }
+    ExpectOutcome(RunInSpentChild(row.command), row);
+}
+
+INSTANTIATE_TEST_SUITE_P(DescriptorLimitSpent, NoDescriptorLeft, ::testing::ValuesIn(kNoDescriptorRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace netns
