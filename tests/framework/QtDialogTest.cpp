@@ -1,0 +1,268 @@
+// Dialogs and message boxes on the Qt backend: controls from the template in
+// tab order and dialog-unit geometry, Enter, Escape and the close box, the
+// owner disabled while open, and the message box's look.
+#include "QtFixture.h"
+
+#include <framework/backend/DialogLayout.h>
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+#include <climits>
+
+namespace fwtest {
+namespace {
+
+using QtDialogTest = QtTest;
+
+QDialog* DialogWidget(HWND dialog) { return qobject_cast<QDialog*>(fw::qt::WidgetOf(dialog)); }
+
+template <class T>
+T* Control(HWND dialog, int id) {
+    return qobject_cast<T*>(fw::qt::ControlOf(dialog, id));
+}
+
+TEST_F(QtDialogTest, ControlsFollowTheTemplateInTabOrder) {
+    WhenModalOpens([] {
+        HWND dialog = OpenDialog();
+        ASSERT_NE(dialog, nullptr);
+        QDialog* widget = DialogWidget(dialog);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->windowTitle(), "Probe Form");
+        EXPECT_TRUE(widget->isModal());
+
+        auto* name = Control<QLineEdit>(dialog, kEditName);
+        auto* place = Control<QLineEdit>(dialog, kEditPlace);
+        auto* go = Control<QPushButton>(dialog, IDOK);
+        auto* cancel = Control<QPushButton>(dialog, IDCANCEL);
+        ASSERT_TRUE(name && place && go && cancel);
+        EXPECT_EQ(name->text(), "");
+        EXPECT_EQ(go->text(), "Go");
+        EXPECT_EQ(cancel->text(), "Cancel");
+        EXPECT_TRUE(go->isDefault());
+        EXPECT_FALSE(cancel->isDefault());
+        EXPECT_EQ(name->maxLength(), INT_MAX);
+
+        // Focus starts on the first tab stop; Tab walks the template order.
+        EXPECT_EQ(widget->focusWidget(), name);
+        std::vector<QWidget*> order;
+        QWidget* w = name;
+        do {
+            if (w->focusPolicy() & Qt::TabFocus) order.push_back(w);
+            w = w->nextInFocusChain();
+        } while (w != name && order.size() < 10);
+        EXPECT_EQ(order, (std::vector<QWidget*>{name, place, go, cancel}));
+
+        std::vector<QString> labels;
+        for (QLabel* label : widget->findChildren<QLabel*>()) labels.push_back(label->text());
+        EXPECT_EQ(labels, (std::vector<QString>{"Name:", "&Place:", "Fill both"}));
+        QTest::keyClick(name, Qt::Key_Escape);
+    });
+    ProbeFormDialog dialog;
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
+TEST_F(QtDialogTest, GeometryIsInDialogUnitsOfTheDialogFont) {
+    WhenModalOpens([] {
+        HWND dialog = OpenDialog();
+        QDialog* widget = DialogWidget(dialog);
+        ASSERT_NE(widget, nullptr);
+        // "MS Sans Serif" 8 points stands for the system's sans-serif face.
+        QFontInfo info(widget->font());
+        EXPECT_EQ(info.family(), QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family());
+        EXPECT_EQ(widget->font().pointSize(), 8);
+
+        QFontMetrics metrics(widget->font());
+        const fw::backend::DialogBaseUnits base{
+            fw::backend::AverageCharWidth(metrics.horizontalAdvance(
+                "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")),
+            metrics.ascent() + metrics.descent()};
+        const DialogTemplate& form = FormTemplate();
+        QWidget* client = fw::qt::ClientOf(dialog);
+        EXPECT_EQ(client->size(), QSize(fw::backend::DialogUnitsToPixelsX(form.cx, base),
+                                        fw::backend::DialogUnitsToPixelsY(form.cy, base)));
+        EXPECT_EQ(widget->size(), client->size());
+        for (const DialogItemTemplate& item : form.items) {
+            if (item.id == -1) continue;
+            auto pixels = fw::backend::DialogItemPixels(item, base);
+            EXPECT_EQ(fw::qt::ControlOf(dialog, item.id)->geometry(),
+                      QRect(pixels.x, pixels.y, pixels.width, pixels.height))
+                << "control " << item.id;
+        }
+        // Go at x 150, Cancel at x 151 dialog units: one unit apart.
+        EXPECT_EQ(Control<QPushButton>(dialog, IDCANCEL)->x() - Control<QPushButton>(dialog, IDOK)->x(),
+                  fw::backend::DialogUnitsToPixelsX(151, base) - fw::backend::DialogUnitsToPixelsX(150, base));
+        QTest::keyClick(widget, Qt::Key_Escape);
+    });
+    ProbeFormDialog dialog;
+    dialog.DoModal();
+}
+
+TEST_F(QtDialogTest, EachEditIsNamedByTheStaticBesideIt) {
+    WhenModalOpens([] {
+        HWND dialog = OpenDialog();
+        EXPECT_EQ(Control<QLineEdit>(dialog, kEditName)->accessibleName(), "Name:");
+        EXPECT_EQ(Control<QLineEdit>(dialog, kEditPlace)->accessibleName(), "Place:");
+        EXPECT_EQ(Control<QPushButton>(dialog, IDOK)->accessibleName(), "");
+        QTest::keyClick(DialogWidget(dialog), Qt::Key_Escape);
+    });
+    ProbeFormDialog dialog;
+    dialog.DoModal();
+}
+
+TEST_F(QtDialogTest, EnterPressesTheDefaultButton) {
+    WhenModalOpens([] {
+        HWND dialog = OpenDialog();
+        auto* name = Control<QLineEdit>(dialog, kEditName);
+        QTest::keyClicks(name, "ok");
+        QTest::keyClick(Control<QLineEdit>(dialog, kEditPlace), Qt::Key_Return);
+    });
+    ProbeFormDialog dialog;
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.lastName, "ok");
+    EXPECT_EQ(Trace(), std::vector<std::string>{"form:go"});
+}
+
+TEST_F(QtDialogTest, EscapeCloseBoxAndCancelButtonSendIdcancel) {
+    struct Case {
+        const char* name;
+        std::function<void(HWND)> act;
+    };
+    const Case cases[] = {
+        {"Escape", [](HWND d) { QTest::keyClick(Control<QLineEdit>(d, kEditName), Qt::Key_Escape); }},
+        {"close box", [](HWND d) { DialogWidget(d)->close(); }},
+        {"Cancel button", [](HWND d) { Control<QPushButton>(d, IDCANCEL)->click(); }},
+    };
+    for (const Case& c : cases) {
+        Trace().clear();
+        WhenModalOpens([&] { c.act(OpenDialog()); });
+        ProbeFormDialog dialog;
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL) << c.name;
+        EXPECT_EQ(Trace(), std::vector<std::string>{"form:cancel"}) << c.name;
+    }
+}
+
+TEST_F(QtDialogTest, OwnerIsTheMainWindowDisabledWhileOpen) {
+    ProbeApp app;
+    auto* frame = new ProbeFrame;
+    app.m_pMainWnd = frame;
+    frame->ShowWindow(SW_SHOW);
+    QMainWindow* mainWidget = MainWindowOf(*frame);
+    HWND mainWindow = frame->m_hWnd;
+    WhenModalOpens([&] {
+        HWND dialog = OpenDialog();
+        QDialog* widget = DialogWidget(dialog);
+        EXPECT_EQ(widget->parentWidget(), mainWidget);
+        EXPECT_EQ(widget->windowModality(), Qt::WindowModal);
+        EXPECT_FALSE(fw::testing::IsWindowEnabled(mainWindow));
+        EXPECT_FALSE(mainWidget->menuBar()->isEnabled());
+        mainWidget->close();  // refused while the dialog is open
+        EXPECT_TRUE(fw::backend::IsWindow(mainWindow));
+        EXPECT_TRUE(Control<QLineEdit>(dialog, kEditName)->isEnabled());
+        QTest::keyClick(widget, Qt::Key_Escape);
+    });
+    ProbeFormDialog dialog;
+    dialog.DoModal();
+    ASSERT_TRUE(fw::backend::IsWindow(mainWindow));
+    EXPECT_TRUE(fw::testing::IsWindowEnabled(mainWindow));
+    EXPECT_TRUE(mainWidget->menuBar()->isEnabled());
+    app.m_pMainWnd = nullptr;
+}
+
+TEST_F(QtDialogTest, LongTextIsReadAs255Bytes) {
+    WhenModalOpens([] {
+        HWND dialog = OpenDialog();
+        Control<QLineEdit>(dialog, kEditName)->setText(QString(300, QLatin1Char('x')));
+        CString read;
+        EXPECT_EQ(dialog->object->GetDlgItemText(kEditName, read), 255);
+        QTest::keyClick(DialogWidget(dialog), Qt::Key_Escape);
+    });
+    ProbeFormDialog dialog;
+    dialog.DoModal();
+}
+
+TEST_F(QtDialogTest, RefusedGoShowsAPlainBoxOwnedByTheDialog) {
+    fw::testing::SetApplicationName("Probe Program");
+    QString title, text;
+    int buttons = 0;
+    QMessageBox::Icon icon = QMessageBox::Critical;
+    bool dialogContentEnabled = true;
+    bool parentIsDialog = false;
+    WhenModalOpens([&] {
+        HWND dialog = OpenDialog();
+        Control<QLineEdit>(dialog, kEditName)->setText("<b>bad</b>");
+        WhenModalOpens([&, dialog] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            title = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            buttons = int(box->buttons().size());
+            parentIsDialog = box->parentWidget() == DialogWidget(dialog);
+            EXPECT_EQ(box->textFormat(), Qt::PlainText);
+            dialogContentEnabled = fw::qt::ClientOf(dialog)->isEnabled();
+            box->button(QMessageBox::Ok)->click();
+        });
+        Control<QPushButton>(dialog, IDOK)->click();
+        EXPECT_NE(OpenDialog(), nullptr);  // still open after the refusal
+        EXPECT_TRUE(fw::qt::ClientOf(dialog)->isEnabled());
+        QTest::keyClick(DialogWidget(dialog), Qt::Key_Escape);
+    });
+    ProbeFormDialog dialog;
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(title, "Probe Program");
+    EXPECT_EQ(text, "Name refused");
+    EXPECT_EQ(icon, QMessageBox::NoIcon);
+    EXPECT_EQ(buttons, 1);
+    EXPECT_TRUE(parentIsDialog);
+    EXPECT_FALSE(dialogContentEnabled);
+}
+
+TEST_F(QtDialogTest, OwnerlessBoxBlocksEveryWindow) {
+    auto* frame = new ProbeFrame;
+    frame->ShowWindow(SW_SHOW);
+    QMainWindow* mainWidget = MainWindowOf(*frame);
+    HWND mainWindow = frame->m_hWnd;
+    bool menuEnabled = true;
+    WhenModalOpens([&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->parentWidget(), nullptr);
+        menuEnabled = mainWidget->menuBar()->isEnabled();
+        mainWidget->close();
+        EXPECT_TRUE(fw::backend::IsWindow(mainWindow));
+        box->button(QMessageBox::Ok)->click();
+    });
+    CWnd windowless;
+    EXPECT_EQ(windowless.MessageBox("ownerless"), IDOK);
+    EXPECT_FALSE(menuEnabled);
+    EXPECT_TRUE(mainWidget->menuBar()->isEnabled());
+}
+
+TEST_F(QtDialogTest, DialogDriverRunsTheDialogHeadlessEvenHere) {
+    ProbeApp app;
+    auto* frame = new ProbeFrame;
+    app.m_pMainWnd = frame;
+    bool qtWidget = true, ownerEnabled = true;
+    fw::testing::SetDialogDriver([&](fw::testing::DialogInput& input) {
+        qtWidget = fw::qt::WidgetOf(input.Window()) != nullptr;
+        ownerEnabled = MainWindowOf(*frame)->menuBar()->isEnabled();
+        input.SetText(kEditName, "ok");
+        input.PressEnter();
+    });
+    ProbeFormDialog dialog;
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_FALSE(qtWidget);
+    EXPECT_FALSE(ownerEnabled);
+    app.m_pMainWnd = nullptr;
+}
+
+}  // namespace
+}  // namespace fwtest
