@@ -43,7 +43,8 @@ run() {  # name, then the program and its arguments
   fi
 }
 
-run "packet builders and parsers" "$bin/tarvelo_bench_packets" --rows
+run "packet builders and parsers" "$bin/tarvelo_bench_packets" --rows \
+  --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 run "start-up" "$bin/tarvelo_bench_startup" --runs "$runs"
 run "command latency" "$bin/tarvelo_bench_latency"
 

@@ -14,6 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -132,7 +134,11 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 2;
 
-    bench::RowReporter reporter;
+    // Colours only on a terminal; with --rows the console output goes to
+    // standard error, the records to standard output.
+    const bool terminal = isatty(rows ? STDERR_FILENO : STDOUT_FILENO);
+    bench::RowReporter reporter(terminal ? benchmark::ConsoleReporter::OO_Defaults
+                                         : benchmark::ConsoleReporter::OO_Tabular);
     if (rows)
         reporter.SetOutputStream(&std::cerr);
     benchmark::RunSpecifiedBenchmarks(&reporter);

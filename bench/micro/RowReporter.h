@@ -14,6 +14,8 @@ namespace bench {
 
 class RowReporter : public benchmark::ConsoleReporter {
 public:
+    explicit RowReporter(OutputOptions options) : ConsoleReporter(options) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
