@@ -1,0 +1,51 @@
+// A small program on the framework's entry point, for the tests that run it
+// as a process. It opens the probe frame, shows one message box without a
+// caption and prints what the box showed, then closes its main window as a
+// user would. Being a test program, it may look at Qt and the environment.
+#include "ProbeWindows.h"
+
+#include <framework/qt/QtWindowSystem.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+class ProbeProgramApp : public CWinApp {
+public:
+    BOOL InitInstance() override {
+        auto* frame = new fwtest::ProbeFrame;
+        m_pMainWnd = frame;
+        frame->ShowWindow(m_nCmdShow);
+        frame->UpdateWindow();
+        QTimer::singleShot(0, qApp, [frame] { Probe(*frame); });
+        return TRUE;
+    }
+
+private:
+    static void Probe(CWnd& frame) {
+        QString caption;
+        QTimer::singleShot(0, qApp, [&caption] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                caption = box->windowTitle();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        CWnd windowless;
+        windowless.MessageBox("probe");
+        std::printf("caption=%s\n", caption.toUtf8().constData());
+        std::printf("appname=%s\n", AfxGetAppName());
+        std::printf("qtargs=%d\n", int(QCoreApplication::arguments().size()));
+        std::fflush(stdout);
+        // The close box, as the user clicks it.
+        fw::qt::WidgetOf(frame.m_hWnd)->close();
+    }
+};
+
+ProbeProgramApp theProbeApp;
+
+}  // namespace

@@ -1,0 +1,162 @@
+// The entry point as a process: the default caption is the executable's
+// name, nothing of the command line reaches the window system, the program
+// ends with 0 after its main window is closed, and without a display it
+// ends with status 1 and one line on standard error.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <poll.h>
+#include <signal.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status = -1;  // exit status, or -1 when the process did not exit
+    std::string out, err;
+};
+
+// Runs the program with exactly the environment given; stops it if it has
+// not ended after a generous while (a hang is a failure, not a slow pass).
+Outcome RunProgram(const std::string& program, const std::vector<std::string>& args,
+            const std::vector<std::string>& environment) {
+    int outPipe[2], errPipe[2];
+    if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return {};
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(outPipe[1], 1);
+        dup2(errPipe[1], 2);
+        close(outPipe[0]);
+        close(errPipe[0]);
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
+        envp.push_back(nullptr);
+        execve(program.c_str(), argv.data(), envp.data());
+        _exit(127);
+    }
+    close(outPipe[1]);
+    close(errPipe[1]);
+    Outcome outcome;
+    std::array<pollfd, 2> fds{pollfd{outPipe[0], POLLIN, 0}, pollfd{errPipe[0], POLLIN, 0}};
+    int open = 2;
+    constexpr int kGiveUpMs = 60000;
+    while (open > 0) {
+        int ready = poll(fds.data(), fds.size(), kGiveUpMs);
+        if (ready <= 0) {
+            kill(pid, SIGKILL);
+            break;
+        }
+        for (std::size_t i = 0; i < fds.size(); ++i) {
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
+            char buffer[4096];
+            ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+            if (n <= 0) {
+                close(fds[i].fd);
+                fds[i].fd = -1;
+                --open;
+            } else {
+                (i == 0 ? outcome.out : outcome.err).append(buffer, std::size_t(n));
+            }
+        }
+    }
+    for (pollfd& fd : fds)
+        if (fd.fd >= 0) close(fd.fd);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFEXITED(status)) outcome.status = WEXITSTATUS(status);
+    return outcome;
+}
+
+std::vector<std::string> BaseEnvironment() {
+    std::vector<std::string> env{"PATH=/usr/bin:/bin", "HOME=/tmp", "XDG_RUNTIME_DIR=/tmp"};
+    return env;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+class ProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("fw-process-" + std::to_string(getpid()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // The probe program under another file name.
+    std::string CopyAs(const std::string& name) {
+        fs::path copy = dir / name;
+        fs::copy_file(FW_PROBE_PROGRAM, copy, fs::copy_options::overwrite_existing);
+        return copy.string();
+    }
+
+    fs::path dir;
+};
+
+TEST_F(ProcessTest, DefaultCaptionIsTheExecutableNameAndTheExitCodeIsZero) {
+    struct Case {
+        const char* fileName;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"probe", "probe"},
+        {"Renamed Probe.bin", "Renamed Probe"},
+        {"X.EXE", "X"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> env = BaseEnvironment();
+        env.push_back("QT_QPA_PLATFORM=offscreen");
+        Outcome outcome = RunProgram(CopyAs(c.fileName), {}, env);
+        EXPECT_EQ(outcome.status, 0) << c.fileName << "\n" << outcome.err;
+        EXPECT_NE(outcome.out.find(std::string("caption=") + c.caption + "\n"), std::string::npos)
+            << c.fileName << "\n" << outcome.out;
+        EXPECT_NE(outcome.out.find(std::string("appname=") + c.caption + "\n"), std::string::npos)
+            << outcome.out;
+    }
+}
+
+TEST_F(ProcessTest, NothingOfTheCommandLineReachesTheWindowSystem) {
+    // Were these read, Qt would try the X11 platform on a display that is
+    // not there, or take another style, name or geometry.
+    std::vector<std::string> env = BaseEnvironment();
+    env.push_back("QT_QPA_PLATFORM=offscreen");
+    Outcome outcome = RunProgram(CopyAs("probe"),
+                          {"-platform", "xcb", "-display", ":99", "-name", "Other", "--help", "-style", "none"},
+                          env);
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_NE(outcome.out.find("qtargs=1\n"), std::string::npos) << outcome.out;
+    EXPECT_NE(outcome.out.find("caption=probe\n"), std::string::npos) << outcome.out;
+}
+
+TEST_F(ProcessTest, WithoutADisplayOneLineOnStandardErrorAndStatusOne) {
+    std::vector<std::string> env = BaseEnvironment();  // no DISPLAY, no WAYLAND_DISPLAY
+    env.push_back("QT_QPA_PLATFORM=xcb");
+    Outcome outcome = RunProgram(CopyAs("probe"), {}, env);
+    EXPECT_EQ(outcome.status, 1) << outcome.err;
+    std::vector<std::string> lines = Lines(outcome.err);
+    ASSERT_EQ(lines.size(), 1u) << outcome.err;
+    EXPECT_EQ(lines[0].rfind("probe: cannot open a display: ", 0), 0u) << lines[0];
+    EXPECT_TRUE(outcome.out.empty()) << outcome.out;
+}
+
+}  // namespace
