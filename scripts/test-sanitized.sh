@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Builds the whole suite under AddressSanitizer, LeakSanitizer and
+# UndefinedBehaviorSanitizer (CMake preset "asan", into build/asan) and runs
+# every test under them. Fails when a test fails, and when any sanitizer
+# reported anything at all, also from a child process whose end no test
+# looked at: AddressSanitizer and LeakSanitizer write their reports to files,
+# and the output of every test is searched for UndefinedBehaviorSanitizer's
+# (whose gcc runtime writes to standard error only). The options
+# that make a report fatal are the preset's; extra ones may be given in
+# ASAN_OPTIONS, LSAN_OPTIONS and UBSAN_OPTIONS.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+
+cmake --preset asan
+cmake --build --preset asan
+
+reports=$root/build/asan/sanitizer-reports
+rm -rf "$reports"
+mkdir -p "$reports"
+report_option="log_path=$reports/report"
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}$report_option"
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}$report_option"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}$report_option"
+
+output=$root/build/asan/sanitized-tests.xml
+status=0
+ctest --preset asan -j "$(nproc)" --output-junit "$output" \
+    --test-output-size-passed 100000000 --test-output-size-failed 100000000 || status=$?
+
+shopt -s nullglob
+found=("$reports"/report*)
+if ((${#found[@]} > 0)); then
+    echo "test-sanitized: ${#found[@]} sanitizer report(s):" >&2
+    for report in "${found[@]}"; do
+        echo "==== $report" >&2
+        cat "$report" >&2
+    done
+    exit 1
+fi
+if grep -q -e 'runtime error:' -e 'ERROR: AddressSanitizer' -e 'ERROR: LeakSanitizer' "$output"; then
+    echo "test-sanitized: sanitizer reports in the tests' output:" >&2
+    grep -e 'runtime error:' -e 'ERROR: AddressSanitizer' -e 'ERROR: LeakSanitizer' "$output" >&2
+    exit 1
+fi
+if ((status != 0)); then
+    echo "test-sanitized: tests failed under the sanitizers" >&2
+fi
+exit "$status"
