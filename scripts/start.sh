@@ -4,4 +4,4 @@ set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$root/scripts/setup.sh"
-exec "$root/build/default/tarvelo"
+exec "$root/build/default/app/tarvelo"
