@@ -87,8 +87,10 @@ std::optional<StartupSample> RunOnce(const std::string& program,
         failure = program + ": printed no first-paint stamp";
         return std::nullopt;
     }
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
     return StartupSample{static_cast<double>(*stamp - start) / 1e6,
-                         static_cast<double>(usage.ru_maxrss) / 1024.0};
+                         static_cast<double>(usage.ru_maxrss) / 1024.0,
+                         ms(usage.ru_utime) + ms(usage.ru_stime)};
 }
 
 }  // namespace bench

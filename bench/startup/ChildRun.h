@@ -12,6 +12,7 @@ namespace bench {
 struct StartupSample {
     double toFirstPaintMs;
     double peakResidentMiB;
+    double cpuMs;  // user and system time of the whole run, to its exit
 };
 
 // Runs the program with no arguments in the given environment (NAME=value

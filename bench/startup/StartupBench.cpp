@@ -27,6 +27,7 @@ constexpr double kMemoryGoal = 1.10;
 struct Samples {
     std::vector<double> toFirstPaintMs;
     std::vector<double> peakResidentMiB;
+    std::vector<double> cpuMs;
 };
 
 extern "C" char** environ;
@@ -55,6 +56,7 @@ bool Measure(const std::string& program, const std::vector<std::string>& environ
     if (into) {
         into->toFirstPaintMs.push_back(sample->toFirstPaintMs);
         into->peakResidentMiB.push_back(sample->peakResidentMiB);
+        into->cpuMs.push_back(sample->cpuMs);
     }
     return true;
 }
@@ -129,6 +131,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "peak resident memory:\n");
     Spread("tarvelo", toolSamples.peakResidentMiB, "MiB");
     Spread("floor", floorSamples.peakResidentMiB, "MiB");
+    std::fprintf(stderr, "processor time, whole run to exit:\n");
+    Spread("tarvelo", toolSamples.cpuMs, "ms");
+    Spread("floor", floorSamples.cpuMs, "ms");
 
     const double toolStart = bench::Median(toolSamples.toFirstPaintMs);
     const double floorStart = bench::Median(floorSamples.toFirstPaintMs);
