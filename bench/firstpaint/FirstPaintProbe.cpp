@@ -16,6 +16,8 @@ namespace {
 
 class FirstPaintProbe final : public QObject {
 public:
+    explicit FirstPaintProbe(QObject* parent) : QObject(parent) {}
+
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (!seen_ && event->type() == QEvent::Paint && IsMainClientArea(watched)) {
             seen_ = true;
@@ -45,7 +47,8 @@ private:
 };
 
 void InstallFirstPaintProbe() {
-    QCoreApplication::instance()->installEventFilter(new FirstPaintProbe);
+    QCoreApplication* application = QCoreApplication::instance();
+    application->installEventFilter(new FirstPaintProbe(application));
 }
 
 }  // namespace
