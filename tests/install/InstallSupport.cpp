@@ -1,0 +1,81 @@
+#include "InstallSupport.h"
+
+#include "TempDir.h"
+
+#include <filesystem>
+#include <sstream>
+
+#include <unistd.h>
+
+namespace install {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::set<std::string> InstallManifest() {
+    std::set<std::string> files;
+    for (const auto& line : Lines(netns::ReadFile(TARVELO_PACKAGING_DIR "/install-manifest.txt")))
+        if (!line.empty()) files.insert(line);
+    return files;
+}
+
+std::map<std::string, std::string> PackageFacts() {
+    std::map<std::string, std::string> facts;
+    for (const auto& line : Lines(netns::ReadFile(TARVELO_PACKAGING_DIR "/package-facts.txt"))) {
+        const auto eq = line.find('=');
+        if (eq != std::string::npos) facts[line.substr(0, eq)] = line.substr(eq + 1);
+    }
+    return facts;
+}
+
+std::string BuiltPackage(std::string& error) {
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(TARVELO_PACKAGE_OUTPUT_DIR, ec))
+        if (entry.path().extension() == ".deb") found.push_back(entry.path().string());
+    if (found.size() == 1) return found.front();
+    error = std::to_string(found.size()) + " packages in " TARVELO_PACKAGE_OUTPUT_DIR
+            " (the test install.package builds it; ctest runs it first)";
+    return "";
+}
+
+std::string BuildDir() { return TARVELO_BUILD_DIR; }
+
+bool HaveProgram(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::istringstream dirs(path ? path : "/usr/bin:/bin");
+    for (std::string dir; std::getline(dirs, dir, ':');)
+        if (!dir.empty() && access((dir + "/" + program).c_str(), X_OK) == 0) return true;
+    return false;
+}
+
+std::string Explain(const netns::Argv& argv, const netns::RunResult& result) {
+    return netns::Describe(argv) + " exited with " + std::to_string(result.exitCode) + ":\n" +
+           result.Both();
+}
+
+std::set<std::string> FilesUnder(const std::string& root) {
+    std::set<std::string> files;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::end(it);
+         it.increment(ec)) {
+        if (!it->is_directory(ec) || it->is_symlink(ec))
+            files.insert(fs::relative(it->path(), root, ec).string());
+    }
+    return files;
+}
+
+void MarkInstalled() { netns::WriteFile(TARVELO_INSTALLED_MARK, "installed by a test\n"); }
+
+void ClearInstalledMark() {
+    std::error_code ec;
+    fs::remove(TARVELO_INSTALLED_MARK, ec);
+}
+
+}  // namespace install

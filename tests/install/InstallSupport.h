@@ -1,0 +1,46 @@
+// What the install and package tests share: where the build keeps the
+// install manifest, the package facts and the built package, and small
+// helpers to read them. Programs are run with the network harness's Run
+// (an argument vector, no shell).
+#pragma once
+
+#include "ChildProcess.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace install {
+
+// Every file an install puts under its prefix, relative paths (packaging/).
+std::set<std::string> InstallManifest();
+
+// name, version, prefix, program, section of the Debian package (packaging/).
+std::map<std::string, std::string> PackageFacts();
+
+// The one .deb that the package-building test left; "" with the reason in
+// error when there is none or more than one.
+std::string BuiltPackage(std::string& error);
+
+// The build tree that `cmake --install` installs from.
+std::string BuildDir();
+
+// True when `program` is found on PATH.
+bool HaveProgram(const std::string& program);
+
+// The lines of a text, without their newlines; no empty last line.
+std::vector<std::string> Lines(const std::string& text);
+
+// What a failed command said, for failure messages.
+std::string Explain(const netns::Argv& argv, const netns::RunResult& result);
+
+// The regular files (and symbolic links) under root, relative to it.
+std::set<std::string> FilesUnder(const std::string& root);
+
+// Marks that a test has installed the package on this machine, so that the
+// clean-up test purges it should the test die before it does.
+void MarkInstalled();
+void ClearInstalledMark();
+
+}  // namespace install

@@ -1,0 +1,186 @@
+// `cmake --install <build> --prefix <temporary prefix>`: every file where it
+// belongs, nothing else; the desktop entry, the icons, the manual page and
+// the documents as a desktop and Debian expect them.
+#include "InstallSupport.h"
+
+#include "IconImage.h"
+#include "PngFile.h"
+#include "TempDir.h"
+
+#include "res/Resource.h"
+#include "res/ToolResources.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <regex>
+
+#include <sys/stat.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+class InstallTree : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(m_dir.Path().empty());
+        m_prefix = m_dir.File("prefix");
+        const netns::Argv argv{"cmake", "--install", install::BuildDir(), "--prefix", m_prefix};
+        const auto result = netns::Run(argv);
+        ASSERT_EQ(result.exitCode, 0) << install::Explain(argv, result);
+    }
+
+    std::string Installed(const std::string& relative) const { return m_prefix + "/" + relative; }
+
+    // The manifest's one entry that ends with `suffix`.
+    std::string ManifestEntry(const std::string& suffix) const {
+        for (const auto& file : install::InstallManifest())
+            if (file.ends_with(suffix)) return file;
+        ADD_FAILURE() << "the manifest names no file ending in " << suffix;
+        return suffix;
+    }
+
+    netns::TempDir m_dir;
+    std::string m_prefix;
+};
+
+TEST_F(InstallTree, PutsEveryFileWhereItBelongsAndNothingElse) {
+    const auto manifest = install::InstallManifest();
+    ASSERT_FALSE(manifest.empty()) << "no install manifest in the build tree";
+    EXPECT_EQ(install::FilesUnder(m_prefix), manifest);
+
+    // The places, as GNUInstallDirs and the freedesktop and Debian rules have them.
+    const std::vector<std::string> expected{
+        "bin/tarvelo",
+        "share/applications/tarvelo.desktop",
+        "share/man/man1/tarvelo.1.gz",
+        "share/doc/tarvelo/copyright",
+        "share/doc/tarvelo/changelog.Debian.gz",
+        "share/icons/hicolor/32x32/apps/tarvelo.png",
+    };
+    for (const auto& file : expected) EXPECT_TRUE(manifest.count(file)) << file;
+    for (const auto& file : manifest)
+        if (file.ends_with(".png")) {
+            EXPECT_TRUE(std::regex_match(file, std::regex(R"(share/icons/hicolor/(\d+)x\1/apps/tarvelo\.png)")))
+                << file;
+        }
+}
+
+TEST_F(InstallTree, ProgramIsAnExecutableAndTheRestIsPlainData) {
+    for (const auto& file : install::InstallManifest()) {
+        struct stat st {};
+        ASSERT_EQ(stat(Installed(file).c_str(), &st), 0) << file;
+        const bool executable = st.st_mode & S_IXUSR;
+        EXPECT_EQ(executable, file == "bin/tarvelo") << file << " mode " << std::oct << st.st_mode;
+        EXPECT_TRUE(st.st_mode & S_IROTH) << file << " is readable by everyone";
+    }
+    const auto elf = netns::ReadFile(Installed("bin/tarvelo")).substr(0, 4);
+    EXPECT_EQ(elf, "\x7f" "ELF");
+}
+
+TEST_F(InstallTree, DesktopEntryIsValidAndNamesTheProgramAndIcon) {
+    const auto entry = Installed("share/applications/tarvelo.desktop");
+    if (!install::HaveProgram("desktop-file-validate"))
+        GTEST_SKIP() << "desktop-file-validate is not installed (package desktop-file-utils)";
+    const netns::Argv validate{"desktop-file-validate", entry};
+    const auto result = netns::Run(validate);
+    EXPECT_EQ(result.exitCode, 0) << install::Explain(validate, result);
+    // The validator's hints (two main categories were asked for) are no errors.
+    for (const auto& line : install::Lines(result.Both()))
+        EXPECT_THAT(line, ::testing::Not(HasSubstr("error:"))) << line;
+
+    std::map<std::string, std::string> keys;
+    std::vector<std::string> groups;
+    for (const auto& line : install::Lines(netns::ReadFile(entry))) {
+        if (line.starts_with("[")) groups.push_back(line);
+        else if (const auto eq = line.find('='); eq != std::string::npos && !line.starts_with("#"))
+            keys[line.substr(0, eq)] = line.substr(eq + 1);
+    }
+    EXPECT_EQ(groups, std::vector<std::string>{"[Desktop Entry]"});
+    EXPECT_EQ(keys["Type"], "Application");
+    EXPECT_EQ(keys["Name"], "Tarvelo");
+    EXPECT_EQ(keys["Exec"], "tarvelo");
+    EXPECT_EQ(keys["Icon"], "tarvelo");
+    EXPECT_EQ(keys["Categories"], "Network;System;");
+    EXPECT_FALSE(keys["Comment"].empty());
+    // Exec and Icon name what the install holds.
+    EXPECT_TRUE(fs::exists(Installed("bin/" + keys["Exec"])));
+    EXPECT_TRUE(fs::exists(Installed("share/icons/hicolor/32x32/apps/" + keys["Icon"] + ".png")));
+}
+
+TEST_F(InstallTree, IconsAreTheFrameIconAtEachSize) {
+    const IconResource* icon = nullptr;
+    for (const IconResource& each : res::ToolResources().icons)
+        if (each.id == IDR_MAINFRAME) icon = &each;
+    ASSERT_NE(icon, nullptr);
+    std::string error;
+    const auto resource = packaging::DecodeIcon(*icon, error);
+    ASSERT_TRUE(resource) << error;
+
+    std::vector<int> sizes;
+    const std::regex iconPath(R"(share/icons/hicolor/(\d+)x(\d+)/apps/tarvelo\.png)");
+    for (const auto& file : install::InstallManifest()) {
+        std::smatch m;
+        if (!std::regex_match(file, m, iconPath)) continue;
+        const int size = std::stoi(m[1]);
+        sizes.push_back(size);
+        const auto png = packaging::ReadPng(Installed(file), error);
+        ASSERT_TRUE(png) << error;
+        EXPECT_EQ(png->width, size) << file;
+        EXPECT_EQ(png->height, size) << file;
+        EXPECT_TRUE(png->pixels == packaging::ScaleNearest(*resource, size, size).pixels)
+            << file << " is not the resource icon scaled by nearest-neighbour";
+    }
+    std::sort(sizes.begin(), sizes.end());
+    ASSERT_FALSE(sizes.empty());
+    EXPECT_EQ(sizes.front(), 32) << "the resource's own size is installed";
+    EXPECT_GE(sizes.size(), 2u) << "and larger sizes derived from it";
+    // At 32 x 32 the file holds the resource's pixels one for one.
+    const auto own = packaging::ReadPng(Installed("share/icons/hicolor/32x32/apps/tarvelo.png"), error);
+    ASSERT_TRUE(own) << error;
+    EXPECT_TRUE(own->pixels == resource->pixels);
+}
+
+TEST_F(InstallTree, ManualPageSaysWhatTheToolDoesAndHowToGrantPort67) {
+    if (!install::HaveProgram("man")) GTEST_SKIP() << "man is not installed (package man-db)";
+    const auto page = Installed("share/man/man1/tarvelo.1.gz");
+    const netns::Argv argv{"man", "--warnings", "-l", page};
+    // Wide lines, so that no phrase is broken over two lines.
+    const auto result = netns::Run(argv, {"MANWIDTH=400", "LC_ALL=C", "MANPAGER=cat", "PAGER=cat"});
+    ASSERT_EQ(result.exitCode, 0) << install::Explain(argv, result);
+    EXPECT_EQ(result.errors, "") << "groff warnings";
+    const auto& text = result.output;
+    EXPECT_THAT(text, HasSubstr("tarvelo - give a network unit its IP settings by BOOTP"));
+    EXPECT_THAT(text, HasSubstr("BOOTP reply"));
+    EXPECT_THAT(text, HasSubstr("SNMP version 1 GetRequest"));
+    EXPECT_THAT(text, HasSubstr("reads no command-line arguments"));
+    EXPECT_THAT(text, HasSubstr("sudo setcap cap_net_bind_service=+ep /usr/bin/tarvelo"));
+    EXPECT_THAT(text, HasSubstr("\"Bind error\""));
+    EXPECT_THAT(text, HasSubstr("\"WSAEACCES:\""));
+}
+
+TEST_F(InstallTree, CopyrightAndChangelogAreThereAsDebianKeepsThem) {
+    const auto facts = install::PackageFacts();
+    const auto copyright = netns::ReadFile(Installed("share/doc/tarvelo/copyright"));
+    EXPECT_THAT(copyright, StartsWith("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"));
+    EXPECT_THAT(copyright, HasSubstr("Files: *"));
+
+    const netns::Argv gunzip{"gzip", "-d", "-c", Installed("share/doc/tarvelo/changelog.Debian.gz")};
+    const auto changelog = netns::Run(gunzip);
+    ASSERT_EQ(changelog.exitCode, 0) << install::Explain(gunzip, changelog);
+    EXPECT_THAT(changelog.output, StartsWith("tarvelo (" + facts.at("version") + ") "));
+    EXPECT_TRUE(std::regex_search(changelog.output,
+                                  std::regex(R"(\n -- .+ <.+>  \w{3}, \d{2} \w{3} \d{4} \d\d:\d\d:\d\d [+-]\d{4}\n)")))
+        << changelog.output;
+    // Compressed without a name or time stamp, so that builds repeat byte for byte.
+    const auto gz = netns::ReadFile(Installed("share/doc/tarvelo/changelog.Debian.gz"));
+    ASSERT_GE(gz.size(), 8u);
+    EXPECT_EQ(gz.substr(4, 4), std::string(4, '\0')) << "gzip time stamp";
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+// The Debian package that `cpack -G DEB` builds (the test install.package
+// builds it before these run): its files, its control data, its post-install
+// step, and what lintian says of it.
+#include "InstallSupport.h"
+
+#include "TempDir.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <sstream>
+
+#include <sys/stat.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+class Package : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        m_deb = install::BuiltPackage(error);
+        ASSERT_FALSE(m_deb.empty()) << error;
+        m_facts = install::PackageFacts();
+        ASSERT_FALSE(m_facts.empty());
+    }
+
+    // `dpkg-deb` with the given action; fails the test when it fails.
+    std::string DpkgDeb(const netns::Argv& action) {
+        netns::Argv argv{"dpkg-deb"};
+        argv.insert(argv.end(), action.begin(), action.end());
+        const auto result = netns::Run(argv);
+        EXPECT_EQ(result.exitCode, 0) << install::Explain(argv, result);
+        return result.output;
+    }
+
+    std::string Field(const std::string& name) {
+        auto value = DpkgDeb({"--field", m_deb, name});
+        while (!value.empty() && value.back() == '\n') value.pop_back();
+        return value;
+    }
+
+    std::string m_deb;
+    std::map<std::string, std::string> m_facts;
+};
+
+struct Entry {
+    std::string mode;   // "-rwxr-xr-x"
+    std::string owner;  // "root/root"
+};
+
+TEST_F(Package, HoldsTheInstallTreeUnderUsrOwnedByRoot) {
+    // "-rw-r--r-- root/root  266 2026-12-18 15:30 ./usr/share/applications/tarvelo.desktop"
+    const std::regex line(R"(^([-dl][-rwxsStT]{9}) (\S+)\s+\d+ \S+ \S+ \.(/\S*?)/?( -> .*)?$)");
+    std::map<std::string, Entry> files;
+    std::set<std::string> dirs;
+    for (const auto& text : install::Lines(DpkgDeb({"--contents", m_deb}))) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(text, m, line)) << text;
+        EXPECT_EQ(m[2].str(), "root/root") << text;
+        if (m[1].str()[0] == 'd') dirs.insert(m[3]);
+        else files[m[3]] = Entry{m[1], m[2]};
+    }
+    const std::string prefix = m_facts.at("prefix");
+    std::set<std::string> expected;
+    for (const auto& file : install::InstallManifest()) expected.insert(prefix + "/" + file);
+    std::set<std::string> got;
+    for (const auto& [path, entry] : files) got.insert(path);
+    EXPECT_EQ(got, expected);
+
+    for (const auto& [path, entry] : files) {
+        const bool program = path == m_facts.at("program");
+        EXPECT_EQ(entry.mode, program ? "-rwxr-xr-x" : "-rw-r--r--") << path;
+    }
+    EXPECT_TRUE(files.count(m_facts.at("program"))) << "the program is " << m_facts.at("program");
+    // Every directory on the way to a file is in the archive, and no other.
+    for (const auto& file : expected)
+        for (fs::path dir = fs::path(file).parent_path(); dir != "/"; dir = dir.parent_path())
+            EXPECT_TRUE(dirs.count(dir.string())) << dir;
+}
+
+TEST_F(Package, ControlDataNamesTheToolAndItsComputedDependencies) {
+    EXPECT_EQ(Field("Package"), m_facts.at("name"));
+    EXPECT_EQ(Field("Version"), m_facts.at("version"));
+    EXPECT_EQ(Field("Section"), m_facts.at("section"));
+    EXPECT_EQ(Field("Priority"), "optional");
+    EXPECT_TRUE(std::regex_match(Field("Maintainer"), std::regex(R"(.+ <[^ @]+@[^ @]+>)"))) << Field("Maintainer");
+    const auto arch = netns::Run({"dpkg", "--print-architecture"});
+    EXPECT_EQ(Field("Architecture") + "\n", arch.output);
+
+    // dpkg-shlibdeps worked the libraries out: versioned entries for the C
+    // and C++ run-time and Qt's widgets, besides setcap's package.
+    const auto depends = Field("Depends");
+    std::set<std::string> names;
+    std::istringstream in(depends);
+    for (std::string item; std::getline(in, item, ',');) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(item, m, std::regex(R"(\s*([a-z0-9.+-]+)( \((>=|=) [^)]+\))?\s*)"))) << item;
+        names.insert(m[1]);
+    }
+    for (const char* library : {"libc6", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6"})
+        EXPECT_TRUE(names.count(library)) << library << " missing from Depends: " << depends;
+    EXPECT_TRUE(names.count("libcap2-bin")) << "setcap, for the post-install step: " << depends;
+    EXPECT_TRUE(std::regex_search(depends, std::regex(R"(libc6 \(>= [0-9.]+\))"))) << depends;
+
+    const auto description = Field("Description");
+    const auto lines = install::Lines(description);
+    ASSERT_GE(lines.size(), 2u) << "a synopsis and a long description";
+    for (const auto& l : lines) EXPECT_LE(l.size(), 80u) << l;
+}
+
+TEST_F(Package, PostInstallStepGrantsTheProgramPort67) {
+    netns::TempDir dir;
+    const auto control = dir.File("control");
+    DpkgDeb({"--control", m_deb, control});
+    const auto postinst = control + "/postinst";
+    struct stat st {};
+    ASSERT_EQ(stat(postinst.c_str(), &st), 0) << "no postinst";
+    EXPECT_EQ(st.st_mode & 07777, 0755u);
+    const auto script = netns::ReadFile(postinst);
+    EXPECT_TRUE(script.starts_with("#!/bin/sh\n"));
+    EXPECT_THAT(script, HasSubstr("set -e"));
+    EXPECT_THAT(script, HasSubstr("program=" + m_facts.at("program") + "\n"));
+    EXPECT_THAT(script, HasSubstr("setcap cap_net_bind_service=+ep \"$program\""));
+    const auto parse = netns::Run({"sh", "-n", postinst});
+    EXPECT_EQ(parse.exitCode, 0) << parse.Both();
+    EXPECT_TRUE(fs::exists(control + "/md5sums"));
+}
+
+TEST_F(Package, LintianReportsNoError) {
+    if (!install::HaveProgram("lintian")) GTEST_SKIP() << "lintian is not installed";
+    const netns::Argv argv{"lintian", "--fail-on", "error", "--display-info", "--pedantic", m_deb};
+    const auto result = netns::Run(argv, {}, std::chrono::minutes(5));
+    // What it found besides errors, for the log.
+    std::cout << result.Both();
+    EXPECT_EQ(result.exitCode, 0) << install::Explain(argv, result);
+    for (const auto& line : install::Lines(result.output))
+        EXPECT_FALSE(line.starts_with("E: ")) << line;
+}
+
+}  // namespace
