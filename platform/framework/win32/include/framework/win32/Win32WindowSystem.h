@@ -1,0 +1,58 @@
+// The Win32 window system: frames as windows of a registered class, dialogs
+// from in-memory templates by the system's dialog manager, MessageBox, GDI
+// painting and the system's message loop.
+#pragma once
+
+#include <framework/backend/WindowSystem.h>
+
+namespace fw::win32 {
+
+class Win32WindowSystem final : public fw::backend::WindowSystem {
+public:
+    bool CreateFrame(NativeWindow& window) override;
+    bool CreateDialog(NativeWindow& window) override;
+    void DestroyWindow(NativeWindow& window) override;
+    void ApplyEnabled(NativeWindow& window) override;
+    void ApplyTitle(NativeWindow& window) override;
+    void Show(NativeWindow& window, int showCommand) override;
+    RECT ClientRect(const NativeWindow& window) const override;
+    void Invalidate(NativeWindow& window, LPCRECT rect, bool erase) override;
+    void Update(NativeWindow& window) override;
+    PaintSurface* BeginPaint(NativeWindow& window) override;
+    void EndPaint(NativeWindow& window, PaintSurface* surface) override;
+    bool ControlText(const NativeWindow& dialog, int id, CString& text) const override;
+    bool SetControlText(NativeWindow& dialog, int id, std::string_view text) override;
+    void FocusControl(NativeWindow& dialog, int id) override;
+    int FocusedControl(const NativeWindow& dialog) const override;
+    void RunModal(NativeWindow& dialog) override;
+    void EndModal(NativeWindow& dialog) override;
+    int MessageBox(NativeWindow* owner, const CString& text, const CString& caption,
+                   UINT type) override;
+    int RunMessageLoop() override;
+    void PostQuit(int exitCode) override;
+};
+
+// Starts the system's side (false, with the reason, when no window can be
+// made) and installs a Win32WindowSystem for its lifetime; at the end every
+// window left is destroyed and the headless window system serves again.
+class ScopedWin32WindowSystem {
+public:
+    ScopedWin32WindowSystem();
+    ~ScopedWin32WindowSystem();
+    ScopedWin32WindowSystem(const ScopedWin32WindowSystem&) = delete;
+    ScopedWin32WindowSystem& operator=(const ScopedWin32WindowSystem&) = delete;
+
+    bool Started() const { return m_started; }
+    const std::string& Reason() const { return m_reason; }
+
+private:
+    Win32WindowSystem m_system;
+    bool m_started = false;
+    std::string m_reason;
+};
+
+// The system's window handle behind a window (an HWND of <windows.h>), for
+// tests of this backend; null when there is none.
+void* SystemWindowOf(HWND window);
+
+}  // namespace fw::win32

@@ -1,0 +1,17 @@
+// The errno side of the test seams on Windows: the system reports Windows
+// Sockets codes itself, so there is no errno to translate and the table is
+// empty; every system error number gives the code for an unlisted one.
+#include "../src/ErrnoTable.h"
+
+#include <winsock/Winsock.h>
+
+namespace ws::posix {
+
+const ErrnoEntry* ErrnoEntries(int* count) {
+    if (count) *count = 0;
+    return nullptr;
+}
+
+int CodeForErrno(int) { return WSAENETDOWN; }
+
+}  // namespace ws::posix
