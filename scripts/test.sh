@@ -6,4 +6,6 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$root/scripts/setup.sh"
 cd "$root"
-exec ctest --preset default --output-on-failure -j "$(nproc)"
+# A test without a time limit of its own fails after five minutes instead of
+# holding up the run.
+exec ctest --preset default --output-on-failure --timeout 300 -j "$(nproc)"
