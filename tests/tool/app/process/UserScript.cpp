@@ -1,0 +1,93 @@
+// A user for the real program, preloaded into it (LD_PRELOAD) by the process
+// tests. The program itself is not changed: when its QApplication is made,
+// this library schedules what TARVELO_USER_SCRIPT names, to run once the
+// message loop is going, and acts through the widgets as a user would. It
+// reports what it saw on standard output, one "name=value" line each.
+//
+//   exit     Admin > Exit
+//   close    the main window's close box
+//   caption  Configure, Go on empty fields, the refusal's caption; then Exit
+#include "../qt/ModalScript.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+void Report(const char* name, const QString& value) {
+    std::printf("%s=%s\n", name, value.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+QMainWindow* MainWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* main = qobject_cast<QMainWindow*>(w); main && main->isVisible()) return main;
+    return nullptr;
+}
+
+QAction* MenuAction(QMainWindow* main, const QString& text) {
+    for (QAction* top : main->menuBar()->actions())
+        if (top->menu())
+            for (QAction* action : top->menu()->actions())
+                if (action->text() == text) return action;
+    return nullptr;
+}
+
+void Trigger(QMainWindow* main, const QString& text) {
+    if (QAction* action = MenuAction(main, text)) action->trigger();
+    else Report("missing", text);
+}
+
+void RunScript() {
+    QMainWindow* main = MainWindow();
+    if (!main) {
+        Report("error", QStringLiteral("no main window"));
+        return;
+    }
+    Report("title", main->windowTitle());
+    const QByteArray script = qgetenv("TARVELO_USER_SCRIPT");
+
+    if (script == "exit") {
+        Trigger(main, QStringLiteral("E&xit"));
+    } else if (script == "close") {
+        main->close();
+    } else if (script == "caption") {
+        auto steps = std::make_shared<qttest::ModalScript>();
+        steps->Then(qttest::DialogTitled(QStringLiteral("BootP Parameters")),
+                    [](QWidget* dialog) {
+                        for (QPushButton* b : dialog->findChildren<QPushButton*>())
+                            if (b->text() == QStringLiteral("Go")) b->click();
+                        dialog->close();
+                    })
+            .Then(qttest::AnyMessageBox(), [](QWidget* box) {
+                Report("text", qobject_cast<QMessageBox*>(box)->text());
+                Report("caption", box->windowTitle());
+                qttest::PressOk(box);
+            });
+        steps->Start();
+        Trigger(main, QStringLiteral("&Configure"));
+        Report("steps", QString::number(steps->Done()));
+        Trigger(main, QStringLiteral("E&xit"));
+    } else {
+        Report("error", QStringLiteral("unknown script"));
+    }
+}
+
+void Schedule() {
+    // After InitInstance, inside the program's message loop.
+    QTimer::singleShot(0, [] { RunScript(); });
+}
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(Schedule)
