@@ -11,7 +11,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace fuzz {
+namespace loopback {
 
 namespace {
 
@@ -31,7 +31,7 @@ constexpr int kMarkerWaitMs = 10000;
 
 }  // namespace
 
-LoopbackPeer::LoopbackPeer(int host, std::uint16_t port) : m_host(host), m_port(port)
+Peer::Peer(int host, std::uint16_t port) : m_host(host), m_port(port)
 {
     m_fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (m_fd < 0) {
@@ -46,19 +46,19 @@ LoopbackPeer::LoopbackPeer(int host, std::uint16_t port) : m_host(host), m_port(
     }
 }
 
-LoopbackPeer::~LoopbackPeer()
+Peer::~Peer()
 {
     if (m_fd >= 0) ::close(m_fd);
 }
 
-bool LoopbackPeer::SendTo(int host, std::uint16_t port, const std::vector<std::uint8_t>& bytes) const
+bool Peer::SendTo(int host, std::uint16_t port, const std::vector<std::uint8_t>& bytes) const
 {
     const sockaddr_in to = LoopbackAddress(host, port);
     return ::sendto(m_fd, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to) ==
            ssize_t(bytes.size());
 }
 
-int LoopbackPeer::Drain() const
+int Peer::Drain() const
 {
     int taken = 0;
     char buffer[2048];
@@ -66,7 +66,7 @@ int LoopbackPeer::Drain() const
     return taken;
 }
 
-bool LoopbackPeer::WaitForDatagram(int waitMs) const
+bool Peer::WaitForDatagram(int waitMs) const
 {
     pollfd waiting{m_fd, POLLIN, 0};
     for (;;) {
@@ -78,8 +78,8 @@ bool LoopbackPeer::WaitForDatagram(int waitMs) const
 
 bool WaitForLoopbackDelivery()
 {
-    static LoopbackPeer receiver(kMarkerHost, kMarkerPort);
-    static LoopbackPeer sender(kMarkerHost, 0);
+    static Peer receiver(kMarkerHost, kMarkerPort);
+    static Peer sender(kMarkerHost, 0);
     if (!receiver.ok() || !sender.ok()) return false;
     receiver.Drain();
     if (!sender.SendTo(kMarkerHost, kMarkerPort, {0x4D})) return false;
@@ -112,4 +112,4 @@ long ReceiveBufferDrops()
     return -1;
 }
 
-}  // namespace fuzz
+}  // namespace loopback

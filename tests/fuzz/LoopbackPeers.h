@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-namespace fuzz {
+namespace loopback {
 
-class LoopbackPeer {
+class Peer {
 public:
     // Binds to 127.0.0.<host>:<port>; ok() tells whether it could.
-    LoopbackPeer(int host, std::uint16_t port);
-    ~LoopbackPeer();
-    LoopbackPeer(const LoopbackPeer&) = delete;
-    LoopbackPeer& operator=(const LoopbackPeer&) = delete;
+    Peer(int host, std::uint16_t port);
+    ~Peer();
+    Peer(const Peer&) = delete;
+    Peer& operator=(const Peer&) = delete;
 
     bool ok() const { return m_fd >= 0; }
     const std::string& error() const { return m_error; }
@@ -49,4 +49,4 @@ int RaiseReceiveBuffer(int fd, int bytes);
 // Datagrams that the network namespace dropped for a full receive buffer.
 long ReceiveBufferDrops();
 
-}  // namespace fuzz
+}  // namespace loopback

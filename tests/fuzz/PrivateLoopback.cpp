@@ -10,7 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace fuzz {
+namespace loopback {
 
 namespace {
 
@@ -79,4 +79,4 @@ std::string EnterPrivateLoopback()
     return why;
 }
 
-}  // namespace fuzz
+}  // namespace loopback

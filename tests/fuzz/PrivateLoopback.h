@@ -7,9 +7,9 @@
 
 #include <string>
 
-namespace fuzz {
+namespace loopback {
 
 // Empty when the process is inside its private network, else why not.
 std::string EnterPrivateLoopback();
 
-}  // namespace fuzz
+}  // namespace loopback

@@ -45,15 +45,15 @@ constexpr int kReceiveAttempts = 200;
 constexpr int kProbeSocketBuffer = 8 << 20;
 
 struct Datagram {
-    const fuzz::LoopbackPeer* sender;
+    const loopback::Peer* sender;
     std::vector<std::uint8_t> bytes;
 };
 
-std::vector<std::unique_ptr<fuzz::LoopbackPeer>> gPeers;  // host 1..4 x port 161, 162
+std::vector<std::unique_ptr<loopback::Peer>> gPeers;  // host 1..4 x port 161, 162
 std::vector<std::string> gBoxes;
 std::vector<std::string> gCaptions;
 
-const fuzz::LoopbackPeer& Peer(int index) { return *gPeers[std::size_t(index) % gPeers.size()]; }
+const loopback::Peer& Peer(int index) { return *gPeers[std::size_t(index) % gPeers.size()]; }
 
 ws::u_long LoopbackHost(int host) { return ws::htonl((127u << 24) | unsigned(host)); }
 
@@ -61,11 +61,11 @@ ws::u_long LoopbackHost(int host) { return ws::htonl((127u << 24) | unsigned(hos
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    const std::string why = fuzz::EnterPrivateLoopback();
+    const std::string why = loopback::EnterPrivateLoopback();
     if (!why.empty()) fuzz::Skip(why);
     for (int host = 1; host <= kUnitHosts; ++host) {
         for (const std::uint16_t port : {kAgentPort, kOtherPort}) {
-            gPeers.push_back(std::make_unique<fuzz::LoopbackPeer>(host, port));
+            gPeers.push_back(std::make_unique<loopback::Peer>(host, port));
             if (!gPeers.back()->ok()) fuzz::Skip(gPeers.back()->error());
         }
     }
@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::vector<Datagram> queue;
     for (std::size_t at = 1; at + kRecordSize <= size && queue.size() < kMaxRecords; at += kRecordSize) {
-        const fuzz::LoopbackPeer& sender = Peer(data[at]);
+        const loopback::Peer& sender = Peer(data[at]);
         const std::size_t length = (std::size_t(data[at + 1]) | std::size_t(data[at + 2]) << 8) % kLengthRange;
         std::vector<std::uint8_t> bytes(length);
         for (std::size_t i = 0; i < length; ++i) bytes[i] = static_cast<std::uint8_t>(data[at + 3] + i);
@@ -112,12 +112,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ws::testing::ResetCallLog();
     FUZZ_CHECK(record.StartProbe() == 0, "the probe starts");
     FUZZ_CHECK(gBoxes.empty(), "a probe that starts shows nothing");
-    fuzz::RaiseReceiveBuffer(int(record.m_probeSocket), kProbeSocketBuffer);
+    loopback::RaiseReceiveBuffer(int(record.m_probeSocket), kProbeSocketBuffer);
 
-    const long dropsBefore = fuzz::ReceiveBufferDrops();
+    const long dropsBefore = loopback::ReceiveBufferDrops();
     for (const Datagram& d : queue) FUZZ_CHECK(d.sender->SendTo(kProbeHost, kProbePort, d.bytes), "a datagram is sent");
-    FUZZ_CHECK(fuzz::WaitForLoopbackDelivery(), "every datagram reached its socket");
-    FUZZ_CHECK(fuzz::ReceiveBufferDrops() == dropsBefore, "the probe socket dropped nothing (its buffer is too small)");
+    FUZZ_CHECK(loopback::WaitForLoopbackDelivery(), "every datagram reached its socket");
+    FUZZ_CHECK(loopback::ReceiveBufferDrops() == dropsBefore, "the probe socket dropped nothing (its buffer is too small)");
 
     std::fill(std::begin(record.m_packet), std::end(record.m_packet), 0xAA);
     ws::testing::ResetCallLog();
