@@ -10,7 +10,7 @@
 //     After the delay, sends one datagram of `length` bytes from the given
 //     address and port: some other sender, as far as the receiver can tell.
 //
-// Every event is one line of the record file (see StandInRecord.h):
+// Every event is one line of the record file (read by ../UnitStandIn.cpp):
 //   listening port=68
 //   datagram from=10.77.0.1:67 to=255.255.255.255 length=300 bytes=0201...
 //   configured address=10.77.0.20/24 router=10.77.0.1
