@@ -1,0 +1,96 @@
+// The pictures of the README: the tool itself (the same application object,
+// resources and code as bin/tarvelo) started as usual, then, once its main
+// window shows, a script that saves into the working directory
+//   main-window.png     the main window with its banner
+//   params-dialog.png   Admin > Configure's "BootP Parameters" dialog, an
+//                       example unit typed in; then cancelled, so nothing is sent
+//   result-box.png      the result box of Admin > Verify, probing 127.0.0.1
+// and ends with Admin > Exit. Run by packaging/screenshots.sh.
+#include "params/UnitParamsDialog.h"
+#include "res/Resource.h"
+
+#include <framework/CWinApp.h>
+#include <framework/CWnd.h>
+#include <framework/qt/WindowImages.h>
+#include <winsock/Winsock.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+namespace images = fw::qt::images;
+
+constexpr const char kMainWindowFile[] = "main-window.png";
+constexpr const char kParamsDialogFile[] = "params-dialog.png";
+constexpr const char kResultBoxFile[] = "result-box.png";
+
+// The example unit shown in the dialog.
+constexpr const char kExampleIpAddress[] = "192.168.1.20";
+constexpr const char kExampleSubnetMask[] = "255.255.255.0";
+constexpr const char kExampleGateway[] = "192.168.1.1";
+constexpr const char kExampleHardwareAddress[] = "02:54:56:12:34:56";
+
+// Verify probes this address: the machine itself, never the network.
+constexpr const char kProbedAddress[] = "127.0.0.1";
+// The result boxes carry this caption; the error boxes the program's name.
+constexpr const char kResultCaption[] = "Tarvelo";
+
+bool g_failed = false;
+
+void Check(const std::string& error, const char* file) {
+    if (error.empty()) {
+        std::printf("screenshots: wrote %s\n", file);
+        return;
+    }
+    std::fprintf(stderr, "screenshots: %s: %s\n", file, error.c_str());
+    g_failed = true;
+}
+
+void SendCommand(CWnd* window, UINT command) { window->SendMessage(WM_COMMAND, command); }
+
+// The result box of Verify, past any error box that comes before it.
+void SaveResultBoxWhenItShows() {
+    images::WhenModalShows([] {
+        const std::string title = images::ModalTitle();
+        if (title != kResultCaption) {
+            std::fprintf(stderr, "screenshots: passing over the box \"%s\" before the result\n", title.c_str());
+            images::CloseModal();
+            SaveResultBoxWhenItShows();
+            return;
+        }
+        Check(images::SaveModalImage(kResultBoxFile), kResultBoxFile);
+        images::CloseModal();
+    });
+}
+
+void TakeScreenshots() {
+    CWnd* main = AfxGetMainWnd();
+    Check(images::SaveWindowImage(main->GetSafeHwnd(), kMainWindowFile), kMainWindowFile);
+
+    images::WhenModalShows([] {
+        theParamsDialog.SetDlgItemText(IDC_IP_ADDRESS, kExampleIpAddress);
+        theParamsDialog.SetDlgItemText(IDC_SUBNET_MASK, kExampleSubnetMask);
+        theParamsDialog.SetDlgItemText(IDC_DEFAULT_GATEWAY, kExampleGateway);
+        theParamsDialog.SetDlgItemText(IDC_HARDWARE_ADDRESS, kExampleHardwareAddress);
+        Check(images::SaveModalImage(kParamsDialogFile), kParamsDialogFile);
+        images::CloseModal();  // Cancel: the accepted flag stays clear, nothing is sent
+    });
+    SendCommand(main, ID_ADMIN_CONFIGURE);
+
+    theParamsDialog.m_ipAddress = inet_addr(kProbedAddress);
+    SaveResultBoxWhenItShows();
+    SendCommand(main, ID_ADMIN_VERIFY);
+
+    SendCommand(main, ID_ADMIN_EXIT);
+}
+
+// Runs before the entry point: the script waits for the main window.
+[[maybe_unused]] const bool kArranged = (images::RunWhenMainWindowShows([] {
+                                             TakeScreenshots();
+                                             if (g_failed) std::exit(1);
+                                         }),
+                                         true);
+
+}  // namespace
