@@ -7,6 +7,8 @@
 
 #include <fcntl.h>
 #include <net/if.h>
+#include <net/route.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
@@ -14,6 +16,17 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TARVELO_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define TARVELO_LEAK_CHECK 1
+#endif
+#endif
+#ifdef TARVELO_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace netns {
 
@@ -23,6 +36,7 @@ namespace {
 constexpr char kPassed = 'P';
 constexpr char kFailed = 'F';
 constexpr char kSkipped = 'S';
+constexpr char kUnavailable = 'U';  // no private network: skipped, the body never ran
 
 std::string SystemError(const char* what, int error) { return std::string(what) + ": " + std::strerror(error); }
 
@@ -47,43 +61,72 @@ bool MapToRoot(uid_t uid, gid_t gid, std::string* why)
            WriteFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1", why);
 }
 
-bool LoopbackUp(std::string* why)
+// One request on a socket opened for it; false with the reason in *why.
+bool NetworkControl(unsigned long request, void* argument, const char* what, std::string* why)
 {
     const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (fd < 0) {
-        *why = SystemError("socket for the loopback interface", errno);
+        *why = SystemError("socket for network control", errno);
         return false;
     }
+    const bool done = ::ioctl(fd, request, argument) == 0;
+    if (!done) *why = SystemError(what, errno);
+    ::close(fd);
+    return done;
+}
+
+bool LoopbackUp(std::string* why)
+{
     ifreq request;
     std::memset(&request, 0, sizeof request);
     std::strncpy(request.ifr_name, "lo", IFNAMSIZ - 1);
-    bool up = ::ioctl(fd, SIOCGIFFLAGS, &request) == 0;
-    if (up) {
-        request.ifr_flags = short(request.ifr_flags | IFF_UP);
-        up = ::ioctl(fd, SIOCSIFFLAGS, &request) == 0;
-    }
-    if (!up) *why = SystemError("bringing the loopback interface up", errno);
-    ::close(fd);
-    return up;
+    if (!NetworkControl(SIOCGIFFLAGS, &request, "reading the loopback interface's flags", why)) return false;
+    request.ifr_flags = short(request.ifr_flags | IFF_UP);
+    return NetworkControl(SIOCSIFFLAGS, &request, "bringing the loopback interface up", why);
 }
 
-// Empty when the child is in its private network, else why not.
-std::string EnterPrivateNetwork()
+// 255.255.255.255/32 dev lo: the limited broadcast goes out on loopback.
+bool BroadcastOnLoopback(std::string* why)
 {
-    const uid_t uid = ::getuid();
-    const gid_t gid = ::getgid();
-    std::string why;
-    if (::unshare(CLONE_NEWNET) != 0) {
-        const int plainError = errno;
-        if (::unshare(CLONE_NEWUSER | CLONE_NEWNET) != 0) {
-            return "no private network namespace can be made here (" + SystemError("unshare(CLONE_NEWNET)", plainError) +
-                   "; " + SystemError("unshare(CLONE_NEWUSER | CLONE_NEWNET)", errno) + ")";
-        }
-        if (!MapToRoot(uid, gid, &why)) return "the new user namespace cannot map root: " + why;
-    }
-    if (!LoopbackUp(&why)) return why;
-    return {};
+    sockaddr_in destination;
+    std::memset(&destination, 0, sizeof destination);
+    destination.sin_family = AF_INET;
+    destination.sin_addr.s_addr = htonl(INADDR_BROADCAST);
+    rtentry route;
+    std::memset(&route, 0, sizeof route);
+    std::memcpy(&route.rt_dst, &destination, sizeof destination);
+    std::memcpy(&route.rt_genmask, &destination, sizeof destination);
+    route.rt_gateway.sa_family = AF_INET;
+    route.rt_flags = RTF_UP | RTF_HOST;
+    char device[] = "lo";
+    route.rt_dev = device;
+    return NetworkControl(SIOCADDRT, &route, "adding the route 255.255.255.255 dev lo", why);
 }
+
+void StayOnThisCpu()
+{
+    const int cpu = ::sched_getcpu();
+    if (cpu < 0) return;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(cpu, &set);
+    ::sched_setaffinity(0, sizeof set, &set);
+}
+
+// In a sanitized build: the body's leaks, looked for before the child ends
+// (it ends without the exit-time check).
+void CheckForLeaks(ChildReport& report)
+{
+#ifdef TARVELO_LEAK_CHECK
+    if (__lsan_do_recoverable_leak_check() != 0) {
+        report.Fail("LeakSanitizer found leaks in the private network (printed above)");
+    }
+#else
+    (void)report;
+#endif
+}
+
+bool gInside = false;  // set once the process is in its private network
 
 void WriteAll(int fd, const std::string& text)
 {
@@ -96,12 +139,12 @@ void WriteAll(int fd, const std::string& text)
     }
 }
 
-[[noreturn]] void RunChild(int reportFd, const Body& body)
+[[noreturn]] void RunChild(int reportFd, const Body& body, const Options& options)
 {
     std::string message;
-    const std::string why = EnterPrivateNetwork();
+    const std::string why = EnterPrivateNetwork(options);
     if (!why.empty()) {
-        message = kSkipped + why;
+        message = kUnavailable + why;
     } else {
         ChildReport report;
         try {
@@ -111,6 +154,7 @@ void WriteAll(int fd, const std::string& text)
         } catch (...) {
             report.Fail("the body threw");
         }
+        CheckForLeaks(report);
         if (!report.Failures().empty()) {
             message = kFailed + report.Failures();
         } else if (!report.SkipReason().empty()) {
@@ -151,8 +195,47 @@ std::string HowItEnded(int status)
 
 }  // namespace
 
+std::string EnterPrivateNetwork(const Options& options)
+{
+    const uid_t uid = ::getuid();
+    const gid_t gid = ::getgid();
+    std::string why;
+    if (::unshare(CLONE_NEWNET) != 0) {
+        const int plainError = errno;
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNET) != 0) {
+            return "no private network namespace can be made here (" + SystemError("unshare(CLONE_NEWNET)", plainError) +
+                   "; " + SystemError("unshare(CLONE_NEWUSER | CLONE_NEWNET)", errno) + ")";
+        }
+        if (!MapToRoot(uid, gid, &why)) return "the new user namespace cannot map root: " + why;
+    }
+    if (!LoopbackUp(&why)) return why;
+    if (options.broadcastOnLoopback && !BroadcastOnLoopback(&why)) return why;
+    if (options.oneCpu) StayOnThisCpu();
+    gInside = true;
+    return {};
+}
+
+bool InsidePrivateNetwork() { return gInside; }
+
+bool LooksForLeaks()
+{
+#ifdef TARVELO_LEAK_CHECK
+    return true;
+#else
+    return false;
+#endif
+}
+
 Run RunInPrivateNetwork(const Body& body, std::chrono::seconds limit)
 {
+    Options options;
+    options.limit = limit;
+    return RunInPrivateNetwork(body, options);
+}
+
+Run RunInPrivateNetwork(const Body& body, const Options& options)
+{
+    const std::chrono::seconds limit = options.limit;
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0) return {Outcome::Failed, SystemError("pipe2", errno)};
     std::fflush(nullptr);
@@ -164,7 +247,7 @@ Run RunInPrivateNetwork(const Body& body, std::chrono::seconds limit)
     }
     if (child == 0) {
         ::close(pipeFds[0]);
-        RunChild(pipeFds[1], body);
+        RunChild(pipeFds[1], body, options);
     }
     ::close(pipeFds[1]);
     std::string message;
@@ -178,9 +261,10 @@ Run RunInPrivateNetwork(const Body& body, std::chrono::seconds limit)
     if (message.empty()) return {Outcome::Failed, HowItEnded(status)};
     const std::string text = message.substr(1);
     switch (message[0]) {
-    case kPassed: return {Outcome::Passed, text};
-    case kSkipped: return {Outcome::Skipped, text};
-    default: return {Outcome::Failed, text};
+    case kPassed: return {Outcome::Passed, text, true};
+    case kSkipped: return {Outcome::Skipped, text, true};
+    case kUnavailable: return {Outcome::Skipped, text, false};
+    default: return {Outcome::Failed, text, true};
     }
 }
 

@@ -1,7 +1,7 @@
 // Verify's collection on loopback, with the unit at 127.0.0.1: which queued
 // datagrams are the unit's answer, and never more than 200 receives.
 #include "NetFixture.h"
-#include "PrivateNetwork.h"
+#include "UdpCounters.h"
 #include "UdpPeer.h"
 #include "net/ProbeExchange.h"
 
@@ -66,7 +66,7 @@ const CollectCase kCollectCases[] = {
 // network that is a failure.
 #define REQUIRE_BOUND(peer)                                                   \
     do {                                                                      \
-        if (!(peer).ok() && !InsidePrivateNetwork()) GTEST_SKIP() << (peer).error(); \
+        if (!(peer).ok() && !netns::InsidePrivateNetwork()) GTEST_SKIP() << (peer).error(); \
         ASSERT_TRUE((peer).ok()) << (peer).error();                           \
     } while (0)
 
@@ -74,7 +74,7 @@ class CollectProbeReply : public NetTest, public ::testing::WithParamInterface<C
 
 TEST_P(CollectProbeReply, AnswerOnlyFromTheUnitWithin200Receives) {
     const CollectCase& c = GetParam();
-    InPrivateNetwork(
+    netns::InPrivateNetwork(
         [&] {
             UdpPeer unit(kUnitAddress, 161);
             REQUIRE_BOUND(unit);
@@ -82,7 +82,7 @@ TEST_P(CollectProbeReply, AnswerOnlyFromTheUnitWithin200Receives) {
             REQUIRE_BOUND(otherPort);
             UdpPeer otherAddress("127.0.0.2", 161);
             REQUIRE_BOUND(otherAddress);
-            const long dropsBefore = UdpReceiveBufferErrors();
+            const long dropsBefore = netns::UdpReceiveBufferErrors();
 
             Dialog().m_ipAddress = ws::inet_addr(kUnitAddress);
             ASSERT_EQ(Dialog().StartProbe(), 0);
@@ -103,8 +103,8 @@ TEST_P(CollectProbeReply, AnswerOnlyFromTheUnitWithin200Receives) {
                 if (q.sender == Sender::Unit && q.size > 0 && answer.empty()) answer = bytes;
             }
             ASSERT_TRUE(WaitForLoopbackDelivery());
-            if (InsidePrivateNetwork()) {
-                ASSERT_EQ(UdpReceiveBufferErrors(), dropsBefore) << "every queued datagram reached the probe socket";
+            if (netns::InsidePrivateNetwork()) {
+                ASSERT_EQ(netns::UdpReceiveBufferErrors(), dropsBefore) << "every queued datagram reached the probe socket";
             }
 
             FillPacket(0xAA);
@@ -125,7 +125,7 @@ TEST_P(CollectProbeReply, AnswerOnlyFromTheUnitWithin200Receives) {
                     << "the answer was received into the packet buffer";
             }
         },
-        HostFallback::RunOnHostLoopbackAsRoot);
+        kNetwork, netns::HostFallback::RunOnHostLoopbackAsRoot);
 }
 
 INSTANTIATE_TEST_SUITE_P(QueuedDatagrams, CollectProbeReply, ::testing::ValuesIn(kCollectCases),
@@ -136,7 +136,7 @@ class CollectProbeReplyTest : public NetTest {};
 // A probe of 255.255.255.255 (a refused IP text leaves it) goes out as a
 // broadcast, but no answer comes from that address: never active.
 TEST_F(CollectProbeReplyTest, BroadcastUnitAddressIsNeverActive) {
-    InPrivateNetwork([&] {
+    netns::InPrivateNetwork([&] {
         UdpPeer unit("0.0.0.0", 161);
         ASSERT_TRUE(unit.ok()) << unit.error();
         Dialog().m_ipAddress = ws::INADDR_NONE;
@@ -152,7 +152,7 @@ TEST_F(CollectProbeReplyTest, BroadcastUnitAddressIsNeverActive) {
         ASSERT_EQ(m_boxes.size(), 1u);
         EXPECT_EQ(m_boxes[0].text, "The Unit is not Active");
         EXPECT_EQ(CountCalls(C::recvfrom), 200u);
-    });
+    }, kNetwork);
 }
 
 // The sender check itself.

@@ -1,8 +1,10 @@
 // What the tests of net/ share: a parameter record of their own, every
 // message box recorded (with the number of socket calls made before it), the
-// socket layer's log and injected failures reset around each test.
+// socket layer's log and injected failures reset around each test, and the
+// private network the pieces that broadcast or bind privileged ports run in.
 #pragma once
 
+#include "InPrivateNetwork.h"
 #include "params/UnitParamsDialog.h"
 
 #include <framework/Testing.h>
@@ -29,6 +31,11 @@ struct ShownBox {
     HWND owner;
     std::size_t callsBefore;  // socket calls made before the box was shown
 };
+
+// The private network of these tests: a broadcast goes out on loopback and
+// is received there, and one CPU keeps loopback datagrams in the order sent
+// (see WaitForLoopbackDelivery).
+inline constexpr netns::Options kNetwork{.broadcastOnLoopback = true, .oneCpu = true};
 
 // A box a test expects: text, caption (null: the default caption) and how
 // many socket calls precede it.

@@ -2,7 +2,7 @@
 // real thing inside a private network (a broadcast never leaves it).
 #include "GoldenPackets.h"
 #include "NetFixture.h"
-#include "PrivateNetwork.h"
+#include "Privileges.h"
 #include "UdpPeer.h"
 
 #include <algorithm>
@@ -112,8 +112,8 @@ protected:
 
 TEST_P(SendConfigurationFailure, BoxesCallsResultAndPacket) {
     const FailureRow& row = GetParam();
-    InPrivateNetwork([&] { RunRow(row); },
-                     row.reachesSends ? HostFallback::Skip : HostFallback::RunOnHostLoopback);
+    netns::InPrivateNetwork([&] { RunRow(row); }, kNetwork,
+                            row.reachesSends ? netns::HostFallback::Skip : netns::HostFallback::RunOnHostLoopback);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFailedStep, SendConfigurationFailure, ::testing::ValuesIn(kFailureRows),
@@ -124,7 +124,7 @@ class SendConfigurationTest : public NetTest {};
 // Five replies from port 67 reach a listener on port 68, each the golden
 // reply; a second Configure is a second, independent broadcast.
 TEST_F(SendConfigurationTest, TwoConfiguresBroadcastFiveRepliesEach) {
-    InPrivateNetwork([&] {
+    netns::InPrivateNetwork([&] {
         UdpPeer client("0.0.0.0", 68);
         ASSERT_TRUE(client.ok()) << client.error();
         SetGoldenUnit();
@@ -148,13 +148,13 @@ TEST_F(SendConfigurationTest, TwoConfiguresBroadcastFiveRepliesEach) {
         EXPECT_TRUE(m_boxes.empty()) << "a successful broadcast shows nothing";
         EXPECT_TRUE(WaitForLoopbackDelivery());
         EXPECT_FALSE(client.Receive(0)) << "exactly five replies a Configure";
-    });
+    }, kNetwork);
 }
 
 // Another socket holding port 67: the bind fails with WSAEADDRINUSE, which
 // the table does not name.
 TEST_F(SendConfigurationTest, PortHeldByAnotherSocketIsABindError) {
-    InPrivateNetwork([&] {
+    netns::InPrivateNetwork([&] {
         UdpPeer holder("0.0.0.0", 67);
         ASSERT_TRUE(holder.ok()) << holder.error();
         SetGoldenUnit();
@@ -168,20 +168,21 @@ TEST_F(SendConfigurationTest, PortHeldByAnotherSocketIsABindError) {
         EXPECT_EQ(ws::testing::StartCount(), 0);
         EXPECT_TRUE(std::all_of(std::begin(Dialog().m_packet), std::end(Dialog().m_packet),
                                 [](unsigned char b) { return b == 0xAA; }));
-    });
+    }, kNetwork);
 }
 
 // Without the privilege to bind ports below 1024 the bind is refused.
 TEST_F(SendConfigurationTest, WithoutPortPrivilegeTheBindIsRefused) {
-    InPrivateNetwork([&] {
-        ASSERT_TRUE(DropPortPrivilege());
+    netns::InPrivateNetwork([&] {
+        const std::string dropped = privileges::DropPortPrivilege();
+        ASSERT_TRUE(dropped.empty()) << dropped;
         SetGoldenUnit();
 
         EXPECT_EQ(Dialog().SendConfiguration(), -1);
 
         ExpectBoxes(StepBoxes("Bind error", "WSAEACCES:", 4));
         EXPECT_EQ(ws::testing::StartCount(), 0);
-    });
+    }, kNetwork);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 // failures that loopback produces for real.
 #include "GoldenPackets.h"
 #include "NetFixture.h"
-#include "PrivateNetwork.h"
 #include "UdpPeer.h"
 #include "net/ProbeRequest.h"
 
@@ -66,7 +65,7 @@ class StartProbeFailure : public NetTest, public ::testing::WithParamInterface<S
 TEST_P(StartProbeFailure, BoxesCallsReleasesThenNothingToCollect) {
     const StartFailureRow& row = GetParam();
     // A real bind of port 10001 is made in some rows; nothing is really sent.
-    InPrivateNetwork(
+    netns::InPrivateNetwork(
         [&] {
             Dialog().m_ipAddress = ws::inet_addr("127.0.0.1");
             FillPacket(0xAA);
@@ -101,7 +100,7 @@ TEST_P(StartProbeFailure, BoxesCallsReleasesThenNothingToCollect) {
             EXPECT_EQ(m_boxes.back().owner, nullptr);
             EXPECT_EQ(ws::testing::StartCount(), 0);
         },
-        HostFallback::RunOnHostLoopback);
+        kNetwork, netns::HostFallback::RunOnHostLoopback);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFailedStep, StartProbeFailure, ::testing::ValuesIn(kStartFailureRows),
@@ -130,35 +129,35 @@ protected:
 // Another socket holding port 10001: "Bind error", then WSAEADDRINUSE, which
 // the table does not name; the probe then reports the unit not active.
 TEST_F(StartProbeTest, PortHeldByAnotherSocketIsABindError) {
-    InPrivateNetwork(
+    netns::InPrivateNetwork(
         [&] {
             UdpPeer holder("0.0.0.0", 10001);
-            if (!holder.ok() && !InsidePrivateNetwork()) GTEST_SKIP() << holder.error();
+            if (!holder.ok() && !netns::InsidePrivateNetwork()) GTEST_SKIP() << holder.error();
             ASSERT_TRUE(holder.ok()) << holder.error();
             Dialog().m_ipAddress = ws::inet_addr("127.0.0.1");
             ExpectRealStartFailure(StepBoxes("Bind error", "Unrecognized Error", 5), 4, WSAEADDRINUSE);
         },
-        HostFallback::RunOnHostLoopback);
+        kNetwork, netns::HostFallback::RunOnHostLoopback);
 }
 
 // A record whose IP address was never set probes 0.0.0.0, which the send
 // refuses.
 TEST_F(StartProbeTest, ProbeToTheZeroAddressIsASendFailure) {
-    InPrivateNetwork(
+    netns::InPrivateNetwork(
         [&] {
             Dialog().m_ipAddress = 0;
             ExpectRealStartFailure(StepBoxes("sendto failure", "WSAEADDRNOTAVAIL:", 6), 5, WSAEADDRNOTAVAIL);
         },
-        HostFallback::RunOnHostLoopback);
+        kNetwork, netns::HostFallback::RunOnHostLoopback);
 }
 
 // A start that succeeds: the request goes from port 10001 to the unit's port
 // 161, the socket stays open and Windows Sockets started once.
 TEST_F(StartProbeTest, SendsTheRequestFromPort10001ToPort161) {
-    InPrivateNetwork(
+    netns::InPrivateNetwork(
         [&] {
             UdpPeer unit("127.0.0.1", 161);
-            if (!unit.ok() && !InsidePrivateNetwork()) GTEST_SKIP() << unit.error();
+            if (!unit.ok() && !netns::InsidePrivateNetwork()) GTEST_SKIP() << unit.error();
             ASSERT_TRUE(unit.ok()) << unit.error();
             Dialog().m_ipAddress = ws::inet_addr("127.0.0.1");
             FillPacket(0xAA);
@@ -191,7 +190,7 @@ TEST_F(StartProbeTest, SendsTheRequestFromPort10001ToPort161) {
             Dialog().CollectProbeReply();
             EXPECT_EQ(ws::testing::StartCount(), 0);
         },
-        HostFallback::RunOnHostLoopbackAsRoot);
+        kNetwork, netns::HostFallback::RunOnHostLoopbackAsRoot);
 }
 
 }  // namespace

@@ -40,8 +40,8 @@ private:
 };
 
 // Returns once every datagram that this process has sent over loopback so far
-// has reached its receiving socket (needs the single CPU of a private network,
-// or a quiet host). False when the check itself could not be made.
+// has reached its receiving socket (needs the single CPU of kNetwork, or a
+// quiet host). False when the check itself could not be made.
 bool WaitForLoopbackDelivery();
 
 }  // namespace nettest
