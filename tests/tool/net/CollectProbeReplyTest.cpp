@@ -62,14 +62,6 @@ const CollectCase kCollectCases[] = {
     {"AnswerTooLargeForTheBuffer", {{Sender::Unit, 301}}, false, 200},
 };
 
-// Skips on the host where a needed port cannot be bound; inside a private
-// network that is a failure.
-#define REQUIRE_BOUND(peer)                                                   \
-    do {                                                                      \
-        if (!(peer).ok() && !netns::InsidePrivateNetwork()) GTEST_SKIP() << (peer).error(); \
-        ASSERT_TRUE((peer).ok()) << (peer).error();                           \
-    } while (0)
-
 class CollectProbeReply : public NetTest, public ::testing::WithParamInterface<CollectCase> {};
 
 TEST_P(CollectProbeReply, AnswerOnlyFromTheUnitWithin200Receives) {

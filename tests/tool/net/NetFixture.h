@@ -37,6 +37,15 @@ struct ShownBox {
 // (see WaitForLoopbackDelivery).
 inline constexpr netns::Options kNetwork{.broadcastOnLoopback = true, .oneCpu = true};
 
+// A UdpPeer that must be bound: where a piece runs on the host's loopback
+// (a HostFallback) and the port cannot be had there, the test is skipped with
+// the reason; inside a private network that is a failure.
+#define REQUIRE_BOUND(peer)                                                                  \
+    do {                                                                                     \
+        if (!(peer).ok() && !netns::InsidePrivateNetwork()) GTEST_SKIP() << (peer).error(); \
+        ASSERT_TRUE((peer).ok()) << (peer).error();                                          \
+    } while (0)
+
 // A box a test expects: text, caption (null: the default caption) and how
 // many socket calls precede it.
 struct ExpectedBox {

@@ -132,8 +132,7 @@ TEST_F(StartProbeTest, PortHeldByAnotherSocketIsABindError) {
     netns::InPrivateNetwork(
         [&] {
             UdpPeer holder("0.0.0.0", 10001);
-            if (!holder.ok() && !netns::InsidePrivateNetwork()) GTEST_SKIP() << holder.error();
-            ASSERT_TRUE(holder.ok()) << holder.error();
+            REQUIRE_BOUND(holder);
             Dialog().m_ipAddress = ws::inet_addr("127.0.0.1");
             ExpectRealStartFailure(StepBoxes("Bind error", "Unrecognized Error", 5), 4, WSAEADDRINUSE);
         },
@@ -157,8 +156,7 @@ TEST_F(StartProbeTest, SendsTheRequestFromPort10001ToPort161) {
     netns::InPrivateNetwork(
         [&] {
             UdpPeer unit("127.0.0.1", 161);
-            if (!unit.ok() && !netns::InsidePrivateNetwork()) GTEST_SKIP() << unit.error();
-            ASSERT_TRUE(unit.ok()) << unit.error();
+            REQUIRE_BOUND(unit);
             Dialog().m_ipAddress = ws::inet_addr("127.0.0.1");
             FillPacket(0xAA);
 
