@@ -244,8 +244,7 @@ protected:
 TEST_P(FaultMatrix, OperationCalledDirectly)
 {
     const FaultCase& c = GetParam();
-    InPrivateNetwork([&] {
-        ASSERT_EQ(RouteBroadcastOverLoopback(), "");
+    netns::InPrivateNetwork([&] {
         auto record = std::make_unique<CUnitParamsDialog>();
         Accept(*record);
         std::fill(std::begin(record->m_packet), std::end(record->m_packet), kOldPacket);
@@ -271,14 +270,13 @@ TEST_P(FaultMatrix, OperationCalledDirectly)
             ExpectBoxes(m_boxes, {{kUnitNotActive, kProbeCaption, calls}});
             EXPECT_EQ(ws::testing::StartCount(), 0);
         }
-    });
+    }, PrivateNetwork());
 }
 
 TEST_P(FaultMatrix, ThroughTheCommand)
 {
     const FaultCase& c = GetParam();
-    InPrivateNetwork([&] {
-        ASSERT_EQ(RouteBroadcastOverLoopback(), "");
+    netns::InPrivateNetwork([&] {
         const bool configure = c.row->operation == Operation::SendConfiguration;
         int dialogs = 0;
         fw::testing::SetDialogDriver([&](fw::testing::DialogInput& input) {
@@ -307,7 +305,7 @@ TEST_P(FaultMatrix, ThroughTheCommand)
         EXPECT_TRUE(fw::testing::IsWindowEnabled(m_window));
         EXPECT_EQ(fw::testing::InvalidationCount(m_window), paintsBefore + 1) << "one repaint at the end";
         EXPECT_EQ(fw::testing::PostedQuit(), std::nullopt);
-    });
+    }, PrivateNetwork());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFailureRow, FaultMatrix, ::testing::ValuesIn(kCases),

@@ -100,7 +100,7 @@ class ProbeUnderLoad : public ShellTest, public ::testing::WithParamInterface<Lo
 TEST_P(ProbeUnderLoad, CollectionAfterTheFloodIsQueued)
 {
     const LoadCase& c = GetParam();
-    InPrivateNetwork([&] {
+    netns::InPrivateNetwork([&] {
         loopback::Peer unit(kUnitHost, kAgentPort);
         ASSERT_TRUE(unit.ok()) << unit.error();
         const Flood flood;
@@ -140,11 +140,11 @@ TEST_P(ProbeUnderLoad, CollectionAfterTheFloodIsQueued)
         }
 
         if (dropped != 0) {
-            SkipHere("only " + std::to_string(kFlood + (c.answerAfter >= 0) - dropped) +
-                     " datagrams could be queued here (receive buffer " + std::to_string(buffer) +
-                     " bytes; a larger one needs CAP_NET_ADMIN)");
+            GTEST_SKIP() << "only " << kFlood + (c.answerAfter >= 0) - dropped
+                         << " datagrams could be queued here (receive buffer " << buffer
+                         << " bytes; a larger one needs CAP_NET_ADMIN)";
         }
-    });
+    }, PrivateNetwork());
 }
 
 INSTANTIATE_TEST_SUITE_P(TenThousandDatagrams, ProbeUnderLoad, ::testing::ValuesIn(kLoadCases),
@@ -157,7 +157,7 @@ class VerifyUnderLoad : public ShellTest {};
 
 TEST_F(VerifyUnderLoad, FloodDuringTheWaitIsNotActive)
 {
-    InPrivateNetwork([&] {
+    netns::InPrivateNetwork([&] {
         loopback::Peer unit(kUnitHost, kAgentPort);
         ASSERT_TRUE(unit.ok()) << unit.error();
         const Flood flood;
@@ -176,7 +176,7 @@ TEST_F(VerifyUnderLoad, FloodDuringTheWaitIsNotActive)
         EXPECT_EQ(CountCalls(C::recvfrom), std::size_t(kReceiveAttempts));
         EXPECT_EQ(ws::testing::StartCount(), 0);
         EXPECT_TRUE(FrameExists());
-    });
+    }, PrivateNetwork());
 }
 
 }  // namespace

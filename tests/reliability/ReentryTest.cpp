@@ -220,10 +220,9 @@ protected:
 
 TEST_P(Reentry, NothingStartsInsideTheBox)
 {
-    InPrivateNetwork([&] {
-        ASSERT_EQ(RouteBroadcastOverLoopback(), "");
+    netns::InPrivateNetwork([&] {
         Run();
-    });
+    }, PrivateNetwork());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKindOfBox, Reentry, ::testing::ValuesIn(kBoxKinds),
