@@ -7,7 +7,9 @@
 # and the output of every test is searched for UndefinedBehaviorSanitizer's
 # (whose gcc runtime writes to standard error only). The options
 # that make a report fatal are the preset's; extra ones may be given in
-# ASAN_OPTIONS, LSAN_OPTIONS and UBSAN_OPTIONS.
+# ASAN_OPTIONS, LSAN_OPTIONS and UBSAN_OPTIONS. A test that provokes a report
+# on purpose sends it elsewhere (__sanitizer_set_report_path), so that it is
+# not taken for a finding.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -39,9 +41,9 @@ if ((${#found[@]} > 0)); then
     done
     exit 1
 fi
-if grep -q -e 'runtime error:' -e 'ERROR: AddressSanitizer' -e 'ERROR: LeakSanitizer' "$output"; then
-    echo "test-sanitized: sanitizer reports in the tests' output:" >&2
-    grep -e 'runtime error:' -e 'ERROR: AddressSanitizer' -e 'ERROR: LeakSanitizer' "$output" >&2
+if grep -q -e 'runtime error:' "$output"; then
+    echo "test-sanitized: UndefinedBehaviorSanitizer reports in the tests' output:" >&2
+    grep -e 'runtime error:' "$output" >&2
     exit 1
 fi
 if ((status != 0)); then
