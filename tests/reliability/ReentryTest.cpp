@@ -84,6 +84,8 @@ const BoxKind kBoxKinds[] = {
      [] { ws::testing::FailCall(C::sendto, WSAENETUNREACH); }},
     {"ProbeBindFailure", Command::Verify, {"Bind error", "Unrecognized Error", kUnitNotActive}, {1, 1, 0},
      [] { ws::testing::FailCall(C::bind, WSAEADDRINUSE); }},
+    {"ProbeStartupFailure", Command::Verify, {"WSAStartup failed", "Unrecognized Error", kUnitNotActive}, {0, 0, 0},
+     [] { ws::testing::FailCall(C::WSAStartup, WSASYSNOTREADY); }},
     {"ProbeResultNotActive", Command::Verify, {kUnitNotActive}, {1}, [] {}},
     {"ProbeResultActive", Command::Verify, {kUnitActive}, {1}, [] {}, false, true},
 };
@@ -99,6 +101,15 @@ protected:
         if (index < kind.startCounts.size()) {
             EXPECT_EQ(ws::testing::StartCount(), kind.startCounts[index]) << "Windows Sockets started by the command";
         }
+        // The command's own boxes have no owner and block every window; the
+        // dialog's refusal is owned by the dialog, which keeps the main
+        // window disabled.
+        if (m_openDialog) {
+            EXPECT_EQ(box.owner, m_openDialog->Window());
+        } else {
+            EXPECT_EQ(box.owner, nullptr);
+        }
+        EXPECT_FALSE(fw::testing::IsWindowEnabled(m_window));
         const std::size_t calls = ws::testing::CallLog().size();
         const SOCKET probeSocket = theParamsDialog.m_probeSocket;
         const std::size_t boxes = m_boxes.size();
