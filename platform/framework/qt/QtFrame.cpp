@@ -92,6 +92,11 @@ PaintArea::PaintArea(QWidget* parent) : QWidget(parent) {
     // Erased with the system window colour before each paint.
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base);
+    // A disabled frame (while a modal dialog or box is open) keeps its look:
+    // only its input stops, as on the classic desktop.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Disabled, QPalette::Base, colours.color(QPalette::Active, QPalette::Base));
+    setPalette(colours);
 }
 
 void PaintArea::paintEvent(QPaintEvent*) {
