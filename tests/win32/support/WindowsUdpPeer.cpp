@@ -1,6 +1,8 @@
 // The other end of the shared net tests' exchanges on Windows: a plain UDP
 // socket of the system's Windows Sockets, beside the layer under test (its
-// own WSAStartup, so that the layer's start count is not touched).
+// own WSAStartup for its lifetime: the system counts start-ups per process,
+// so a start-up kept beyond the peer would let calls of the layer succeed
+// that a test expects the system to refuse before WSAStartup).
 #include "UdpPeer.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -16,17 +18,6 @@ namespace nettest {
 namespace {
 
 constexpr int kDeliveryWaitMs = 2000;
-
-struct SystemStart {
-    SystemStart() {
-        WSADATA data;
-        ok = ::WSAStartup(MAKEWORD(2, 2), &data) == 0;
-    }
-    ~SystemStart() {
-        if (ok) ::WSACleanup();
-    }
-    bool ok = false;
-};
 
 sockaddr_in Address(const char* dotted, std::uint16_t port) {
     sockaddr_in address;
@@ -45,10 +36,17 @@ std::string Dotted(const in_addr& address) {
 }  // namespace
 
 UdpPeer::UdpPeer(const char* address, std::uint16_t port) {
-    static SystemStart start;
+    WSADATA data;
+    if (::WSAStartup(MAKEWORD(2, 2), &data) != 0) {
+        m_error = "WSAStartup failed";
+        return;
+    }
+    // From here on a failure takes the start-up back; a peer that holds a
+    // socket holds a start-up.
     const SOCKET s = ::socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
     if (s == INVALID_SOCKET) {
         m_error = "socket: " + std::to_string(::WSAGetLastError());
+        ::WSACleanup();
         return;
     }
     BOOL on = TRUE;
@@ -57,6 +55,7 @@ UdpPeer::UdpPeer(const char* address, std::uint16_t port) {
     if (::bind(s, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
         m_error = "bind " + std::string(address) + ":" + std::to_string(port) + ": " + std::to_string(::WSAGetLastError());
         ::closesocket(s);
+        ::WSACleanup();
         return;
     }
     sockaddr_in bound;
@@ -67,7 +66,9 @@ UdpPeer::UdpPeer(const char* address, std::uint16_t port) {
 }
 
 UdpPeer::~UdpPeer() {
-    if (m_fd >= 0) ::closesocket(SOCKET(m_fd));
+    if (m_fd < 0) return;
+    ::closesocket(SOCKET(m_fd));
+    ::WSACleanup();
 }
 
 bool UdpPeer::SendTo(const char* address, std::uint16_t port, std::span<const unsigned char> bytes) {
