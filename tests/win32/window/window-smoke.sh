@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# Smoke test of the real window: tarvelo.exe under Wine on a virtual X
+# display (Xvfb). The title is "Tarvelo"; the menu opens with Alt+A; F1 opens
+# the About box and Escape ends it; Admin > Configure opens "BootP
+# Parameters" and Escape cancels it; Admin > Exit ends the program with exit
+# code 0. Screenshots of each state go to SHOTS_DIR.
+#
+#   window-smoke.sh TARVELO_EXE BASE_PREFIX WORK_DIR SHOTS_DIR
+#
+# Runs itself again inside xvfb-run. Wine gets a prefix of its own (cloned
+# from the shared one), so that its wineserver and desktop start with this
+# display; both end with the test. Exit 77 (skipped) when a tool is missing.
+set -euo pipefail
+
+exe=${1:?tarvelo.exe}
+base=${2:?base prefix}
+work=${3:?work dir}
+shots=${4:?screenshot dir}
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+session=$here/../wine-session.sh
+readonly kSkipped=77
+readonly kWaitSeconds=30
+
+if [[ ${TARVELO_SMOKE_INSIDE_XVFB:-} != 1 ]]; then
+    for tool in xvfb-run xdotool import convert; do
+        if ! command -v "$tool" >/dev/null; then
+            echo "window-smoke: skipped: $tool is not installed (see deps/debian-packages.txt)"
+            exit $kSkipped
+        fi
+    done
+    rm -rf "$shots"
+    mkdir -p "$shots" "$work"
+    "$session" clone "$base" "$work/prefix"
+    export TARVELO_SMOKE_INSIDE_XVFB=1
+    exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+fi
+
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+program_pid=
+cleanup() {
+    [[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null || true
+    wineserver -k 2>/dev/null || true
+}
+trap cleanup EXIT
+
+fail() {
+    echo "window-smoke: FAILED: $*" >&2
+    import -window root "$shots/failure.png" 2>/dev/null || true
+    exit 1
+}
+
+# The X window of a Win32 window with exactly this title, within the wait.
+window_named() {
+    local title=$1 id
+    for ((i = 0; i < kWaitSeconds * 10; i++)); do
+        id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -1 || true)
+        if [[ -n $id ]]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+gone() {
+    local title=$1
+    for ((i = 0; i < kWaitSeconds * 10; i++)); do
+        xdotool search --onlyvisible --name "^${title}\$" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+key_to() {
+    xdotool windowfocus --sync "$1" 2>/dev/null || true
+    xdotool key --clearmodifiers "$2"
+}
+
+shoot() {
+    sleep 0.5  # the window system has drawn what was asked
+    import -window root "$shots/$1.png"
+    echo "window-smoke: screenshot $shots/$1.png"
+}
+
+wine "$exe" </dev/null >"$work/program.log" 2>&1 &
+program_pid=$!
+
+frame=$(window_named Tarvelo) || fail "no window titled \"Tarvelo\" appeared"
+[[ $(xdotool getwindowname "$frame") == Tarvelo ]] || fail "title is not \"Tarvelo\""
+shoot main
+# The banner is painted: pure blue pixels (0x00FF0000 as a COLORREF).
+blue=$(convert "$shots/main.png" -fill black +opaque "#0000FF" -fill white -opaque "#0000FF" \
+    -format "%[fx:int(mean*w*h+0.5)]" info:)
+((blue > 0)) || fail "no blue banner in the main window"
+echo "window-smoke: title \"Tarvelo\", banner of $blue blue pixels"
+
+key_to "$frame" F1
+about=$(window_named "About Pennigor") || fail "F1 opened no \"About Pennigor\" box"
+shoot about
+key_to "$about" Escape
+gone "About Pennigor" || fail "Escape did not end the About box"
+echo "window-smoke: F1 opened the About box, Escape ended it"
+
+key_to "$frame" alt+a
+shoot menu
+xdotool key c
+params=$(window_named "BootP Parameters") || fail "Admin > Configure opened no \"BootP Parameters\" dialog"
+shoot parameters
+key_to "$params" Escape
+gone "BootP Parameters" || fail "Escape did not cancel the parameters dialog"
+echo "window-smoke: Admin > Configure opened the parameters dialog, Escape cancelled it"
+
+key_to "$frame" alt+a
+xdotool key x
+status=0
+wait "$program_pid" || status=$?
+program_pid=
+[[ $status == 0 ]] || fail "Admin > Exit gave exit code $status, not 0"
+echo "window-smoke: Admin > Exit ended the program with exit code 0"
