@@ -160,13 +160,13 @@ protected:
         const pid_t pid = fork();
         if (pid == 0) {
             close(channel[0]);
+            if (!WarmUp(command)) _exit(6);
             const rlimit limit{kDescriptorLimit, kDescriptorLimit};
             if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(3);
             while (dup(channel[1]) >= 0) {
             }
             if (errno != EMFILE) _exit(4);
-            RunCommand(command);
-            const std::string report = Serialize(Collect());
+            const std::string report = RunAndReport(command);
             const bool written = write(channel[1], report.data(), report.size()) == ssize_t(report.size());
             _exit(written ? 0 : 5);
         }
@@ -183,6 +183,30 @@ protected:
 
 private:
     static constexpr rlim_t kDescriptorLimit = 64;
+
+    // What the child does: the command, then its outcome as text.
+    std::string RunAndReport(Command command) {
+        RunCommand(command);
+        return Serialize(Collect());
+    }
+
+    // The same once more before the descriptors are spent, the socket
+    // refused by injection: in a sanitized build that fills the runtime's
+    // cache of the dynamic types it checks, whose check of a type not seen
+    // yet needs a spare descriptor. Its boxes and calls are then forgotten,
+    // and no injected failure is left for the real run, whose WSAEMFILE comes
+    // from the system. False if the injection did not fire.
+    bool WarmUp(Command command) {
+        ws::testing::FailCall(C::socket, WSAEMFILE);
+        (void)RunAndReport(command);
+        bool fired = false;
+        for (const auto& r : ws::testing::CallLog())
+            if (r.call == C::socket && r.error == WSAEMFILE) fired = true;
+        ws::testing::ClearFailures();
+        ws::testing::ResetCallLog();
+        m_boxes.clear();
+        return fired;
+    }
 
     static std::string Serialize(const Outcome& o) {
         std::ostringstream out;

@@ -17,13 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define TARVELO_LEAK_CHECK 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
-#define TARVELO_LEAK_CHECK 1
-#endif
-#endif
+#include "SanitizerBuild.h"
 #ifdef TARVELO_LEAK_CHECK
 #include <sanitizer/lsan_interface.h>
 #endif

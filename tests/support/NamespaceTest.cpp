@@ -2,6 +2,7 @@
 // of it left in the test's own process; the broadcast route and the single
 // CPU only when asked for; a body that never ends is stopped.
 #include "Namespace.h"
+#include "SanitizerBuild.h"
 #include "UdpCounters.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,10 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#ifdef TARVELO_LEAK_CHECK
+#include <sanitizer/common_interface_defs.h>
+#endif
 
 namespace {
 
@@ -205,6 +210,12 @@ TEST(PrivateNetwork, LeaksOfTheBodyFailItInASanitizedBuild)
 {
     if (!netns::LooksForLeaks()) GTEST_SKIP() << "not a build with AddressSanitizer: no leak check to try";
     const netns::Run run = netns::RunInPrivateNetwork([](netns::ChildReport&) {
+#ifdef TARVELO_LEAK_CHECK
+        // The leaks are made on purpose: their report goes to the test's
+        // output, not into the run's report files, where it would count as
+        // a finding.
+        __sanitizer_set_report_path("stderr");
+#endif
         for (int i = 0; i < 10; ++i) {
             void* volatile block = std::malloc(64);  // lost at the end of the step
             (void)block;
