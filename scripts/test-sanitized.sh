@@ -21,6 +21,9 @@ cmake --build --preset asan
 reports=$root/build/asan/sanitizer-reports
 rm -rf "$reports"
 mkdir -p "$reports"
+# Writable by every user, as /tmp is: a test may run a sanitized program as
+# an ordinary user, whose report must land here as well.
+chmod 1777 "$reports"
 report_option="log_path=$reports/report"
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}$report_option"
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}$report_option"

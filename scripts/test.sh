@@ -1,11 +1,27 @@
 #!/usr/bin/env bash
-# Sets up the machine and builds (scripts/setup.sh), then runs the whole test
-# suite through CTest, in parallel. Exits non-zero when any test fails.
+# The whole test suite, as the README and CI (.ci/run) run it: sets up the
+# machine and the default build (scripts/setup.sh), then runs every test
+# through CTest, in parallel, once in each build below, in turn. Stops with a
+# non-zero status at the first run that fails.
+#
+# A test without a time limit of its own fails after five minutes (the test
+# presets' timeout), so one hang cannot hold up CI.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-"$root/scripts/setup.sh"
 cd "$root"
-# A test without a time limit of its own fails after five minutes instead of
-# holding up the run.
-exec ctest --preset default --output-on-failure --timeout 300 -j "$(nproc)"
+
+# Set-up: the packages of deps/debian-packages.txt, the default build.
+scripts/setup.sh
+
+# 1. The default build (preset "default", build/default).
+echo "test: the default build"
+ctest --preset default -j "$(nproc)"
+
+# 2. The same suite under AddressSanitizer, LeakSanitizer and
+#    UndefinedBehaviorSanitizer (preset "asan", build/asan); also fails on
+#    any sanitizer report.
+echo "test: under the sanitizers"
+scripts/test-sanitized.sh
+
+# 3. The Windows build, under Wine: to come here.
