@@ -1,6 +1,6 @@
 // The fault matrix: every failure row of SendConfiguration (five) and of
-// StartProbe (six), each made to fail by injection with a code that the
-// error table names and with one that it does not, and the broadcast's send
+// StartProbe (six), each made to fail by injection with codes that the
+// error table names and codes that it does not, and the broadcast's send
 // row with the failed sends in three patterns. Each case checks the boxes in
 // order (and how many socket calls precede each), the calls made (so the
 // releases and their order), the result, the start count back at 0 and the
@@ -75,26 +75,36 @@ const FaultRow kRows[] = {
     {"ProbeSend", Operation::StartProbe, C::sendto, "sendto failure", First(kProbeStart, 6), kCloseCleanup},
 };
 
-// The code injected, and what the error box says of it.
+// A code injected, its name in the cases' names, and what the error box says
+// of it.
 struct ErrorCode {
     int code;
+    const char* name;
     const char* text;
 };
 
-// For each call: a code the table names, then one it does not.
+// For each call, the codes it is made to fail with: first those the error
+// table names, then those it does not.
 struct CallErrors {
     C call;
-    ErrorCode listed;
-    ErrorCode unlisted;
+    std::vector<ErrorCode> codes;
 };
 
 const CallErrors kErrors[] = {
-    {C::WSAStartup, {WSAEINPROGRESS, "WSAEINPROGRESS:"}, {WSASYSNOTREADY, "Unrecognized Error"}},
-    {C::socket, {WSAEMFILE, "WSAEMFILE:"}, {WSAEINVAL, "Unrecognized Error"}},
-    {C::setsockopt, {WSAENOBUFS, "WSAENOBUFS"}, {WSAENOPROTOOPT, "Unrecognized Error"}},
-    {C::ioctlsocket, {WSAENOTSOCK, "WSAENOTSOCK:"}, {WSAEINVAL, "Unrecognized Error"}},
-    {C::bind, {WSAEACCES, "WSAEACCES:"}, {WSAEADDRINUSE, "Unrecognized Error"}},
-    {C::sendto, {WSAENETUNREACH, "WSAENETUNREACH:"}, {WSAEHOSTUNREACH, "Unrecognized Error"}},
+    {C::WSAStartup,
+     {{WSAEINPROGRESS, "WSAEINPROGRESS", "WSAEINPROGRESS:"},
+      {WSASYSNOTREADY, "WSASYSNOTREADY", "Unrecognized Error"},
+      {WSAVERNOTSUPPORTED, "WSAVERNOTSUPPORTED", "Unrecognized Error"}}},
+    {C::socket, {{WSAEMFILE, "WSAEMFILE", "WSAEMFILE:"}, {WSAEINVAL, "WSAEINVAL", "Unrecognized Error"}}},
+    {C::setsockopt,
+     {{WSAENOBUFS, "WSAENOBUFS", "WSAENOBUFS"}, {WSAENOPROTOOPT, "WSAENOPROTOOPT", "Unrecognized Error"}}},
+    {C::ioctlsocket, {{WSAENOTSOCK, "WSAENOTSOCK", "WSAENOTSOCK:"}, {WSAEINVAL, "WSAEINVAL", "Unrecognized Error"}}},
+    {C::bind, {{WSAEACCES, "WSAEACCES", "WSAEACCES:"}, {WSAEADDRINUSE, "WSAEADDRINUSE", "Unrecognized Error"}}},
+    {C::sendto,
+     {{WSAENETUNREACH, "WSAENETUNREACH", "WSAENETUNREACH:"},
+      {WSAENOBUFS, "WSAENOBUFS", "WSAENOBUFS"},
+      {WSAEACCES, "WSAEACCES", "WSAEACCES:"},
+      {WSAEHOSTUNREACH, "WSAEHOSTUNREACH", "Unrecognized Error"}}},
 };
 
 const CallErrors& ErrorsOf(C call)
@@ -112,19 +122,20 @@ struct FaultCase {
 
 std::ostream& operator<<(std::ostream& os, const FaultCase& c) { return os << c.name; }
 
+// Each row with each code of its call; the broadcast's send row also with
+// each pattern of failed sends.
 std::vector<FaultCase> AllCases()
 {
     const std::vector<std::pair<const char*, std::vector<int>>> sendPatterns = {
         {"AllFive", {0, 1, 2, 3, 4}}, {"Third", {2}}, {"FirstAndLast", {0, 4}}};
     std::vector<FaultCase> cases;
     for (const FaultRow& row : kRows) {
-        const CallErrors& errors = ErrorsOf(row.failing);
-        for (const auto& [kind, error] : {std::pair{"Listed", errors.listed}, std::pair{"Unlisted", errors.unlisted}}) {
+        for (const ErrorCode& error : ErrorsOf(row.failing).codes) {
+            const std::string name = std::string(row.name) + error.name;
             if (row.operation == Operation::SendConfiguration && row.failing == C::sendto) {
-                for (const auto& [pattern, sends] : sendPatterns)
-                    cases.push_back({std::string(row.name) + kind + pattern, &row, error, sends});
+                for (const auto& [pattern, sends] : sendPatterns) cases.push_back({name + pattern, &row, error, sends});
             } else {
-                cases.push_back({std::string(row.name) + kind, &row, error, {}});
+                cases.push_back({name, &row, error, {}});
             }
         }
     }

@@ -1,13 +1,12 @@
 // The frame's commands in the headless window system, given as a user gives
 // them: F1 (About), Admin > Configure, Admin > Verify, Admin > Exit and the
 // close box. Nothing here reaches the network: every test that may start the
-// sockets layer makes that start fail.
+// sockets layer makes that start fail. That no command runs inside another's
+// boxes is tested in the reliability suite (tests/reliability/ReentryTest.cpp).
 #include "ShellFixture.h"
 
 #include "app/UnitToolFrame.h"
 #include "res/Resource.h"
-
-#include <algorithm>
 
 #include <chrono>
 #include <functional>
@@ -17,7 +16,6 @@ namespace {
 
 using apptest::Shell;
 using fw::testing::DialogInput;
-using fw::testing::MessageBoxCall;
 using ws::testing::Call;
 
 constexpr const char* kUnitNotActive = "The Unit is not Active";
@@ -231,85 +229,6 @@ TEST_F(Shell, VerifyWaitsTwoSecondsReportsAndRepaints) {
     EXPECT_EQ(boxes.front().caption, apptest::kAppName);
     EXPECT_EQ(fw::testing::InvalidationCount(window), before + 1);
     EXPECT_EQ(ws::testing::StartCount(), 0);
-}
-
-// No command runs nested in another: while a box of Configure or Verify is
-// open, every window is disabled, so the menu, F1 and the close box do
-// nothing, and the frame is still there when the command ends.
-class ShellNesting : public Shell {
-protected:
-    void TryEverythingInsideBoxes() {
-        onBox = [this](const MessageBoxCall& call) {
-            ++insideBoxes;
-            EXPECT_EQ(call.owner, nullptr) << call.text;
-            EXPECT_FALSE(fw::testing::IsWindowEnabled(window)) << call.text;
-            for (UINT id : {ID_ADMIN_CONFIGURE, ID_ADMIN_VERIFY, ID_ADMIN_EXIT}) {
-                EXPECT_FALSE(fw::testing::ChooseMenuItem(window, id)) << id;
-                EXPECT_FALSE(fw::testing::UserCommand(window, id)) << id;
-            }
-            EXPECT_FALSE(fw::testing::PressKey(window, VK_F1));
-            EXPECT_FALSE(fw::testing::UserClose(window));
-            EXPECT_TRUE(FrameExists());
-            return IDOK;
-        };
-    }
-    int insideBoxes = 0;
-};
-
-TEST_F(ShellNesting, NothingRunsInsideConfiguresBoxes) {
-    TryEverythingInsideBoxes();
-    RefuseSocketsStart();
-    int dialogs = 0;
-    fw::testing::SetDialogDriver([&](DialogInput& input) {
-        ++dialogs;
-        AcceptFields(input);
-    });
-    const int before = fw::testing::InvalidationCount(window);
-    EXPECT_TRUE(fw::testing::ChooseMenuItem(window, ID_ADMIN_CONFIGURE));
-    EXPECT_GE(insideBoxes, 2);
-    EXPECT_EQ(dialogs, 1);
-    EXPECT_TRUE(FrameExists());
-    EXPECT_TRUE(fw::testing::IsWindowEnabled(window));
-    EXPECT_EQ(fw::testing::InvalidationCount(window), before + 1);
-    EXPECT_EQ(fw::testing::PostedQuit(), std::nullopt);
-}
-
-TEST_F(ShellNesting, NothingRunsInsideVerifysBoxes) {
-    TryEverythingInsideBoxes();
-    RefuseSocketsStart();
-    int dialogs = 0;
-    fw::testing::SetDialogDriver([&](DialogInput&) { ++dialogs; });
-    EXPECT_TRUE(fw::testing::ChooseMenuItem(window, ID_ADMIN_VERIFY));
-    EXPECT_GE(insideBoxes, 3);
-    EXPECT_EQ(dialogs, 0);
-    EXPECT_TRUE(FrameExists());
-    EXPECT_TRUE(fw::testing::IsWindowEnabled(window));
-    EXPECT_EQ(fw::testing::PostedQuit(), std::nullopt);
-    // The probe's start happened once: no second Verify ran inside.
-    const auto calls = ws::testing::CallSequence();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), Call::WSAStartup), 1);
-}
-
-// Inside the dialog's own message box (a refused field), the main window is
-// disabled too, and the dialog stays open.
-TEST_F(ShellNesting, NothingRunsInsideTheDialogsBox) {
-    TryEverythingInsideBoxes();
-    onBox = [this, inner = onBox](const MessageBoxCall& call) {
-        EXPECT_FALSE(fw::testing::IsWindowEnabled(window));
-        EXPECT_FALSE(fw::testing::UserClose(window));
-        EXPECT_FALSE(fw::testing::UserCommand(window, ID_ADMIN_EXIT));
-        (void)inner;
-        (void)call;
-        return IDOK;
-    };
-    fw::testing::SetDialogDriver([](DialogInput& input) {
-        input.Click(IDOK);
-        EXPECT_TRUE(input.IsOpen());
-        input.Click(IDCANCEL);
-    });
-    EXPECT_TRUE(fw::testing::ChooseMenuItem(window, ID_ADMIN_CONFIGURE));
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Invalid IP Address"});
-    EXPECT_TRUE(FrameExists());
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,7 +26,7 @@ protected:
         fw::testing::SetApplicationName(kAppName);
         fw::testing::SetMessageBoxHandler([this](const fw::testing::MessageBoxCall& call) {
             boxes.push_back(call);
-            return onBox ? onBox(call) : IDOK;
+            return IDOK;
         });
         ws::testing::ClearFailures();
         ws::testing::ResetCallLog();
@@ -64,7 +63,6 @@ protected:
     }
 
     std::vector<fw::testing::MessageBoxCall> boxes;
-    std::function<int(const fw::testing::MessageBoxCall&)> onBox;
     CWnd* frame = nullptr;
     HWND window = nullptr;
 };

@@ -54,14 +54,6 @@ struct ExpectedBox {
     std::size_t callsBefore;
 };
 
-// A failure to inject: the call, its error, and how many calls of that kind
-// succeed first.
-struct Injection {
-    ws::testing::Call call;
-    int error;
-    int skip = 0;
-};
-
 class NetTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -1,5 +1,7 @@
-// Configure's broadcast: every failure row by injection, as one table, and the
-// real thing inside a private network (a broadcast never leaves it).
+// Configure's broadcast on real sockets inside a private network (a broadcast
+// never leaves it): five replies a Configure, and the bind failures the
+// system gives. Every failure row by injection is in the reliability suite's
+// fault matrix (tests/reliability/FaultMatrixTest.cpp).
 #include "GoldenPackets.h"
 #include "NetFixture.h"
 #include "Privileges.h"
@@ -35,89 +37,6 @@ std::vector<C> FiveSendsThenRelease() {
 std::vector<ExpectedBox> StepBoxes(const char* step, const char* error, std::size_t callsBefore) {
     return {{step, nullptr, callsBefore}, {error, nullptr, callsBefore}};
 }
-
-std::vector<ExpectedBox> SendBoxes(std::vector<int> failedSends, const char* error) {
-    std::vector<ExpectedBox> boxes;
-    for (int k : failedSends) {
-        auto pair = StepBoxes("sendto failure", error, 4 + std::size_t(k) + 1);
-        boxes.insert(boxes.end(), pair.begin(), pair.end());
-    }
-    return boxes;
-}
-
-struct FailureRow {
-    const char* name;
-    std::vector<Injection> failures;
-    std::vector<ExpectedBox> boxes;
-    std::vector<C> calls;
-    int result;
-    // The row reaches a real bind of port 67 and, for the sends that are not
-    // made to fail, a real broadcast: it runs in a private network.
-    bool reachesSends;
-};
-
-std::ostream& operator<<(std::ostream& os, const FailureRow& row) { return os << row.name; }
-
-const FailureRow kFailureRows[] = {
-    {"StartupInProgress", {{C::WSAStartup, WSAEINPROGRESS}},
-     StepBoxes("WSAStartup failed", "WSAEINPROGRESS:", 1), {C::WSAStartup}, -1, false},
-    {"StartupVersionNotSupported", {{C::WSAStartup, WSAVERNOTSUPPORTED}},
-     StepBoxes("WSAStartup failed", "Unrecognized Error", 1), {C::WSAStartup}, -1, false},
-    {"SocketNoDescriptors", {{C::socket, WSAEMFILE}},
-     StepBoxes("Invalid Socket returned", "WSAEMFILE:", 2), SetUpThen(2, {C::WSACleanup}), -1, false},
-    {"BroadcastOptionNoBuffers", {{C::setsockopt, WSAENOBUFS}},
-     StepBoxes("Setting socket options failed", "WSAENOBUFS", 3), SetUpThen(3, {C::closesocket, C::WSACleanup}), -1,
-     false},
-    {"BindAddressInUse", {{C::bind, WSAEADDRINUSE}},
-     StepBoxes("Bind error", "Unrecognized Error", 4), SetUpThen(4, {C::closesocket, C::WSACleanup}), -1, false},
-    {"BindAccessDenied", {{C::bind, WSAEACCES}},
-     StepBoxes("Bind error", "WSAEACCES:", 4), SetUpThen(4, {C::closesocket, C::WSACleanup}), -1, false},
-    {"AllFiveSendsFail",
-     {{C::sendto, WSAENETUNREACH}, {C::sendto, WSAENETUNREACH}, {C::sendto, WSAENETUNREACH},
-      {C::sendto, WSAENETUNREACH}, {C::sendto, WSAENETUNREACH}},
-     SendBoxes({0, 1, 2, 3, 4}, "WSAENETUNREACH:"), FiveSendsThenRelease(), 0, true},
-    {"ThirdSendFails", {{C::sendto, WSAENOBUFS, 2}},
-     SendBoxes({2}, "WSAENOBUFS"), FiveSendsThenRelease(), 0, true},
-    {"FirstAndLastSendsFail", {{C::sendto, WSAEACCES, 0}, {C::sendto, WSAEACCES, 4}},
-     SendBoxes({0, 4}, "WSAEACCES:"), FiveSendsThenRelease(), 0, true},
-};
-
-class SendConfigurationFailure : public NetTest, public ::testing::WithParamInterface<FailureRow> {
-protected:
-    void RunRow(const FailureRow& row) {
-        SetGoldenUnit();
-        FillPacket(0xAA);
-        for (const Injection& f : row.failures) ws::testing::FailCall(f.call, f.error, f.skip);
-        if (!row.reachesSends) {
-            // Should a faulty build go on to send, its sends fail here
-            // instead of broadcasting on the host's network.
-            for (int i = 0; i < 5; ++i) ws::testing::FailCall(C::sendto, WSAENETDOWN);
-        }
-
-        EXPECT_EQ(Dialog().SendConfiguration(), row.result);
-
-        ExpectBoxes(row.boxes);
-        EXPECT_EQ(ws::testing::CallSequence(), row.calls);
-        EXPECT_EQ(ws::testing::StartCount(), 0) << "Windows Sockets released";
-        if (row.reachesSends) {
-            EXPECT_TRUE(std::equal(golden::kBootpReply.begin(), golden::kBootpReply.end(), Dialog().m_packet))
-                << "the packet buffer holds the reply";
-        } else {
-            EXPECT_TRUE(std::all_of(std::begin(Dialog().m_packet), std::end(Dialog().m_packet),
-                                    [](unsigned char b) { return b == 0xAA; }))
-                << "a failed set-up leaves the packet buffer untouched";
-        }
-    }
-};
-
-TEST_P(SendConfigurationFailure, BoxesCallsResultAndPacket) {
-    const FailureRow& row = GetParam();
-    netns::InPrivateNetwork([&] { RunRow(row); }, kNetwork,
-                            row.reachesSends ? netns::HostFallback::Skip : netns::HostFallback::RunOnHostLoopback);
-}
-
-INSTANTIATE_TEST_SUITE_P(EveryFailedStep, SendConfigurationFailure, ::testing::ValuesIn(kFailureRows),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 class SendConfigurationTest : public NetTest {};
 

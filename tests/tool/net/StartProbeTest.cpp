@@ -1,14 +1,12 @@
-// Verify's start: every failure row by injection, as one table, each followed
-// by the collection that a failed start leaves nothing to do for; and the
-// failures that loopback produces for real.
-#include "GoldenPackets.h"
+// Verify's start on real sockets: a start that succeeds, and the failures
+// that loopback produces for real, each followed by the collection that a
+// failed start leaves nothing to do for. Every failure row by injection is in
+// the reliability suite's fault matrix (tests/reliability/FaultMatrixTest.cpp).
 #include "NetFixture.h"
 #include "UdpPeer.h"
 #include "net/ProbeRequest.h"
 
-#include <algorithm>
 #include <cstring>
-#include <string>
 #include <vector>
 
 namespace nettest {
@@ -19,92 +17,9 @@ using C = ws::testing::Call;
 constexpr int kReceiveWaitMs = 10000;
 const std::vector<C> kStartCalls{C::WSAStartup, C::socket, C::setsockopt, C::ioctlsocket, C::bind, C::sendto};
 
-std::vector<C> StartThen(std::size_t steps, std::vector<C> rest) {
-    std::vector<C> calls(kStartCalls.begin(), kStartCalls.begin() + long(steps));
-    calls.insert(calls.end(), rest.begin(), rest.end());
-    return calls;
-}
-
 std::vector<ExpectedBox> StepBoxes(const char* step, const char* error, std::size_t callsBefore) {
     return {{step, nullptr, callsBefore}, {error, nullptr, callsBefore}};
 }
-
-bool AllBytes(const unsigned char* begin, const unsigned char* end, unsigned char value) {
-    return std::all_of(begin, end, [value](unsigned char b) { return b == value; });
-}
-
-struct StartFailureRow {
-    const char* name;
-    Injection failure;
-    std::vector<ExpectedBox> boxes;
-    std::vector<C> calls;
-    bool requestWritten;  // the failure comes after the request was built
-};
-
-std::ostream& operator<<(std::ostream& os, const StartFailureRow& row) { return os << row.name; }
-
-const StartFailureRow kStartFailureRows[] = {
-    {"StartupInProgress", {C::WSAStartup, WSAEINPROGRESS}, StepBoxes("WSAStartup failed", "WSAEINPROGRESS:", 1),
-     {C::WSAStartup}, false},
-    {"StartupSystemNotReady", {C::WSAStartup, WSASYSNOTREADY}, StepBoxes("WSAStartup failed", "Unrecognized Error", 1),
-     {C::WSAStartup}, false},
-    {"SocketNoDescriptors", {C::socket, WSAEMFILE}, StepBoxes("Invalid Socket returned", "WSAEMFILE:", 2),
-     StartThen(2, {C::WSACleanup}), false},
-    {"BroadcastOptionNoBuffers", {C::setsockopt, WSAENOBUFS}, StepBoxes("Setting socket options failed", "WSAENOBUFS", 3),
-     StartThen(3, {C::closesocket, C::WSACleanup}), false},
-    {"NonBlockingNotASocket", {C::ioctlsocket, WSAENOTSOCK},
-     StepBoxes("Setting socket options failed", "WSAENOTSOCK:", 4), StartThen(4, {C::closesocket, C::WSACleanup}), false},
-    {"BindAddressInUse", {C::bind, WSAEADDRINUSE}, StepBoxes("Bind error", "Unrecognized Error", 5),
-     StartThen(5, {C::closesocket, C::WSACleanup}), false},
-    {"SendNetworkUnreachable", {C::sendto, WSAENETUNREACH}, StepBoxes("sendto failure", "WSAENETUNREACH:", 6),
-     StartThen(6, {C::closesocket, C::WSACleanup}), true},
-};
-
-class StartProbeFailure : public NetTest, public ::testing::WithParamInterface<StartFailureRow> {};
-
-TEST_P(StartProbeFailure, BoxesCallsReleasesThenNothingToCollect) {
-    const StartFailureRow& row = GetParam();
-    // A real bind of port 10001 is made in some rows; nothing is really sent.
-    netns::InPrivateNetwork(
-        [&] {
-            Dialog().m_ipAddress = ws::inet_addr("127.0.0.1");
-            FillPacket(0xAA);
-            ws::testing::FailCall(row.failure.call, row.failure.error, row.failure.skip);
-
-            EXPECT_EQ(Dialog().StartProbe(), -1);
-
-            ExpectBoxes(row.boxes);
-            EXPECT_EQ(ws::testing::CallSequence(), row.calls);
-            EXPECT_EQ(ws::testing::StartCount(), 0);
-            EXPECT_EQ(Dialog().m_probeSocket, INVALID_SOCKET);
-            const std::size_t n = snmp::kProbeRequestLength;
-            if (row.requestWritten) {
-                std::vector<unsigned char> request(n);
-                snmp::WriteProbeRequest(settings::kProbeCommunity, request.data());
-                EXPECT_TRUE(std::equal(request.begin(), request.end(), Dialog().m_packet));
-                EXPECT_TRUE(AllBytes(Dialog().m_packet + n, Dialog().m_packet + 300, 0xAA));
-            } else {
-                EXPECT_TRUE(AllBytes(Dialog().m_packet, Dialog().m_packet + 300, 0xAA))
-                    << "the packet buffer is untouched";
-            }
-
-            // After the wait, the collection only tells the outcome.
-            const std::size_t callsBefore = ws::testing::CallLog().size();
-            const std::size_t boxesBefore = m_boxes.size();
-            Dialog().CollectProbeReply();
-            EXPECT_EQ(ws::testing::CallLog().size(), callsBefore) << "no receive, no close, no clean-up";
-            ASSERT_EQ(m_boxes.size(), boxesBefore + 1);
-            EXPECT_EQ(m_boxes.back().text, "The Unit is not Active");
-            EXPECT_EQ(m_boxes.back().caption, "Tarvelo");
-            EXPECT_EQ(m_boxes.back().type, MB_OK);
-            EXPECT_EQ(m_boxes.back().owner, nullptr);
-            EXPECT_EQ(ws::testing::StartCount(), 0);
-        },
-        kNetwork, netns::HostFallback::RunOnHostLoopback);
-}
-
-INSTANTIATE_TEST_SUITE_P(EveryFailedStep, StartProbeFailure, ::testing::ValuesIn(kStartFailureRows),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 class StartProbeTest : public NetTest {
 protected:
