@@ -31,7 +31,7 @@ protected:
         ASSERT_FALSE(m_dir.Path().empty());
         m_prefix = m_dir.File("prefix");
         const netns::Argv argv{"cmake", "--install", install::BuildDir(), "--prefix", m_prefix};
-        const auto result = netns::Run(argv);
+        const auto result = netns::RunProgram(argv);
         ASSERT_EQ(result.exitCode, 0) << install::Explain(argv, result);
     }
 
@@ -88,7 +88,7 @@ TEST_F(InstallTree, DesktopEntryIsValidAndNamesTheProgramAndIcon) {
     if (!install::HaveProgram("desktop-file-validate"))
         GTEST_SKIP() << "desktop-file-validate is not installed (package desktop-file-utils)";
     const netns::Argv validate{"desktop-file-validate", entry};
-    const auto result = netns::Run(validate);
+    const auto result = netns::RunProgram(validate);
     EXPECT_EQ(result.exitCode, 0) << install::Explain(validate, result);
     // The validator's hints (two main categories were asked for) are no errors.
     for (const auto& line : install::Lines(result.Both()))
@@ -151,7 +151,7 @@ TEST_F(InstallTree, ManualPageSaysWhatTheToolDoesAndHowToGrantPort67) {
     const auto page = Installed("share/man/man1/tarvelo.1.gz");
     const netns::Argv argv{"man", "--warnings", "-l", page};
     // Wide lines, so that no phrase is broken over two lines.
-    const auto result = netns::Run(argv, {"MANWIDTH=400", "LC_ALL=C", "MANPAGER=cat", "PAGER=cat"});
+    const auto result = netns::RunProgram(argv, {"MANWIDTH=400", "LC_ALL=C", "MANPAGER=cat", "PAGER=cat"});
     ASSERT_EQ(result.exitCode, 0) << install::Explain(argv, result);
     EXPECT_EQ(result.errors, "") << "groff warnings";
     const auto& text = result.output;
@@ -171,7 +171,7 @@ TEST_F(InstallTree, CopyrightAndChangelogAreThereAsDebianKeepsThem) {
     EXPECT_THAT(copyright, HasSubstr("Files: *"));
 
     const netns::Argv gunzip{"gzip", "-d", "-c", Installed("share/doc/tarvelo/changelog.Debian.gz")};
-    const auto changelog = netns::Run(gunzip);
+    const auto changelog = netns::RunProgram(gunzip);
     ASSERT_EQ(changelog.exitCode, 0) << install::Explain(gunzip, changelog);
     EXPECT_THAT(changelog.output, StartsWith("tarvelo (" + facts.at("version") + ") "));
     EXPECT_TRUE(std::regex_search(changelog.output,

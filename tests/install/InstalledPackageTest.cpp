@@ -145,7 +145,7 @@ protected:
 TEST_F(InstalledPackage, GivesTheProgramTheRightToBindPort67) {
     EXPECT_EQ(install::PackageStatus(m_package.Name()), "installed");
     const netns::Argv argv{"getcap", m_package.Program()};
-    const auto result = netns::Run(argv);
+    const auto result = netns::RunProgram(argv);
     ASSERT_EQ(result.exitCode, 0) << install::Explain(argv, result);
     // "/usr/bin/tarvelo cap_net_bind_service=ep": that right alone, effective and permitted.
     EXPECT_EQ(result.output, m_package.Program() + " cap_net_bind_service=ep\n");
@@ -218,7 +218,7 @@ protected:
 
 TEST_F(OrdinaryUserConfigure, BindsPort67AndSendsTheFiveReplies) {
     // Without the capability an ordinary user could not bind port 67 here.
-    const auto start = netns::Run({"sysctl", "-n", "net.ipv4.ip_unprivileged_port_start"});
+    const auto start = netns::RunProgram({"sysctl", "-n", "net.ipv4.ip_unprivileged_port_start"});
     ASSERT_EQ(start.exitCode, 0) << start.Both();
     ASSERT_GT(std::stoi(start.output), netns::plan::kBootpServerPort)
         << "ports from " << start.output << " are open to every user: the test would prove nothing";

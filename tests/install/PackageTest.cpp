@@ -34,7 +34,7 @@ protected:
     std::string DpkgDeb(const netns::Argv& action) {
         netns::Argv argv{"dpkg-deb"};
         argv.insert(argv.end(), action.begin(), action.end());
-        const auto result = netns::Run(argv);
+        const auto result = netns::RunProgram(argv);
         EXPECT_EQ(result.exitCode, 0) << install::Explain(argv, result);
         return result.output;
     }
@@ -90,7 +90,7 @@ TEST_F(Package, ControlDataNamesTheToolAndItsComputedDependencies) {
     EXPECT_EQ(Field("Section"), m_facts.at("section"));
     EXPECT_EQ(Field("Priority"), "optional");
     EXPECT_TRUE(std::regex_match(Field("Maintainer"), std::regex(R"(.+ <[^ @]+@[^ @]+>)"))) << Field("Maintainer");
-    const auto arch = netns::Run({"dpkg", "--print-architecture"});
+    const auto arch = netns::RunProgram({"dpkg", "--print-architecture"});
     EXPECT_EQ(Field("Architecture") + "\n", arch.output);
 
     // dpkg-shlibdeps worked the libraries out: versioned entries for the C
@@ -127,7 +127,7 @@ TEST_F(Package, PostInstallStepGrantsTheProgramPort67) {
     EXPECT_THAT(script, HasSubstr("set -e"));
     EXPECT_THAT(script, HasSubstr("program=" + m_facts.at("program") + "\n"));
     EXPECT_THAT(script, HasSubstr("setcap cap_net_bind_service=+ep \"$program\""));
-    const auto parse = netns::Run({"sh", "-n", postinst});
+    const auto parse = netns::RunProgram({"sh", "-n", postinst});
     EXPECT_EQ(parse.exitCode, 0) << parse.Both();
     EXPECT_TRUE(fs::exists(control + "/md5sums"));
 }
@@ -135,7 +135,7 @@ TEST_F(Package, PostInstallStepGrantsTheProgramPort67) {
 TEST_F(Package, LintianReportsNoError) {
     if (!install::HaveProgram("lintian")) GTEST_SKIP() << "lintian is not installed";
     const netns::Argv argv{"lintian", "--fail-on", "error", "--display-info", "--pedantic", m_deb};
-    const auto result = netns::Run(argv, {}, std::chrono::minutes(5));
+    const auto result = netns::RunProgram(argv, {}, std::chrono::minutes(5));
     // What it found besides errors, for the log.
     std::cout << result.Both();
     EXPECT_EQ(result.exitCode, 0) << install::Explain(argv, result);

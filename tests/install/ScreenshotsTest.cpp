@@ -16,7 +16,7 @@ namespace {
 TEST(Screenshots, ProgramSavesTheThreePicturesAndEnds) {
     if (!install::HaveProgram("unshare") || !install::HaveProgram("ip"))
         GTEST_SKIP() << "unshare or ip is missing: no private network for the probe";
-    const auto probe = netns::Run({"unshare", "--user", "--map-root-user", "--net", "true"});
+    const auto probe = netns::RunProgram({"unshare", "--user", "--map-root-user", "--net", "true"});
     if (probe.exitCode != 0)
         GTEST_SKIP() << "cannot make a private network namespace here: " << probe.Both();
 
@@ -26,7 +26,7 @@ TEST(Screenshots, ProgramSavesTheThreePicturesAndEnds) {
     const netns::Argv argv{"unshare", "--user", "--map-root-user", "--net", "sh", "-c",
                            "ip link set lo up && cd \"$1\" && exec \"$0\"", TARVELO_SCREENSHOT_PROGRAM,
                            dir.Path()};
-    const auto result = netns::Run(argv, {"QT_QPA_PLATFORM=offscreen"}, std::chrono::seconds(60));
+    const auto result = netns::RunProgram(argv, {"QT_QPA_PLATFORM=offscreen"}, std::chrono::seconds(60));
     ASSERT_EQ(result.exitCode, 0) << install::Explain(argv, result);
 
     for (const char* file : {"main-window.png", "params-dialog.png", "result-box.png"}) {

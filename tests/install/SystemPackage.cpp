@@ -17,7 +17,7 @@ netns::RunResult Dpkg(const netns::Argv& args) {
     netns::RunResult result;
     netns::WaitUntil(
         [&] {
-            result = netns::Run(argv, {"DEBIAN_FRONTEND=noninteractive"}, std::chrono::minutes(4));
+            result = netns::RunProgram(argv, {"DEBIAN_FRONTEND=noninteractive"}, std::chrono::minutes(4));
             const auto said = result.Both();
             const bool locked = said.find("frontend lock") != std::string::npos ||
                                 said.find("database is locked") != std::string::npos;
@@ -37,7 +37,7 @@ std::string Outcome(const netns::Argv& args, const netns::RunResult& result) {
 }  // namespace
 
 std::string PackageStatus(const std::string& name) {
-    const auto result = netns::Run({"dpkg-query", "--show", "--showformat=${db:Status-Status}", name});
+    const auto result = netns::RunProgram({"dpkg-query", "--show", "--showformat=${db:Status-Status}", name});
     if (result.exitCode != 0) return "not-installed";  // dpkg knows no such package
     return result.output;
 }
@@ -59,7 +59,7 @@ std::string PurgePackage(const std::string& name) {
 
 std::vector<std::string> PackageFiles(const std::string& name) {
     std::vector<std::string> files;
-    for (const auto& line : Lines(netns::Run({"dpkg-query", "--listfiles", name}).output))
+    for (const auto& line : Lines(netns::RunProgram({"dpkg-query", "--listfiles", name}).output))
         if (line.starts_with("/")) files.push_back(line);
     return files;
 }

@@ -11,7 +11,7 @@ namespace install {
 std::string UserAtKeyboard::Xdotool(const std::vector<std::string>& args, std::string* output) const {
     netns::Argv argv{"xdotool"};
     argv.insert(argv.end(), args.begin(), args.end());
-    const auto result = netns::Run(argv, {"DISPLAY=" + m_display});
+    const auto result = netns::RunProgram(argv, {"DISPLAY=" + m_display});
     if (output) *output = result.output;
     // search exits with 1 when it finds nothing: not a failure of xdotool.
     if (result.exitCode == 0 || (args.front() == "search" && result.exitCode == 1)) return "";

@@ -134,7 +134,7 @@ std::string TakeFile(const char* path) {
 
 }  // namespace
 
-RunResult Run(const Argv& argv, const Environment& environment, std::chrono::milliseconds limit) {
+RunResult RunProgram(const Argv& argv, const Environment& environment, std::chrono::milliseconds limit) {
     RunResult result;
     char outPath[] = "/tmp/tarvelo-run-XXXXXX";
     char errPath[] = "/tmp/tarvelo-run-XXXXXX";

@@ -60,8 +60,8 @@ struct RunResult {
 };
 
 // Runs a program to its end (at most `limit`) and returns its exit code and output.
-RunResult Run(const Argv& argv, const Environment& environment = {},
-              std::chrono::milliseconds limit = std::chrono::milliseconds(30000));
+RunResult RunProgram(const Argv& argv, const Environment& environment = {},
+                     std::chrono::milliseconds limit = std::chrono::milliseconds(30000));
 
 // "a b c" for messages.
 std::string Describe(const Argv& argv);

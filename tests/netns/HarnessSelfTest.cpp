@@ -27,7 +27,7 @@ protected:
     std::string UnitIp(const Argv& args) {
         Argv argv{"ip", "-n", Network().UnitNamespace()};
         argv.insert(argv.end(), args.begin(), args.end());
-        return netns::Run(argv).output;
+        return netns::RunProgram(argv).output;
     }
 };
 

@@ -28,7 +28,7 @@ Environment TsharkEnvironment(const TempDir& dir) {
 
 Decoded Decode(const TempDir& dir, Argv argv) {
     Decoded decoded;
-    const auto result = Run(argv, TsharkEnvironment(dir));
+    const auto result = RunProgram(argv, TsharkEnvironment(dir));
     if (result.exitCode != 0) {
         decoded.error = Describe(argv) + ": " + result.Both();
         return decoded;
@@ -53,9 +53,10 @@ std::string PacketCapture::Start() {
         [&] {
             if (!m_process.Running()) return true;
             if (ReadFile(m_logPath).find("Capturing on") == std::string::npos) return false;
-            Run(m_network.InTool({TARVELO_STANDIN_PROGRAM, "send", plan::kToolAddress, std::to_string(kMarkerPort),
-                                  kMarkerDestination, std::to_string(kMarkerPort), "0", "1",
-                                  m_dir.File("capture-marker.record")}));
+            RunProgram(m_network.InTool({TARVELO_STANDIN_PROGRAM, "send", plan::kToolAddress,
+                                         std::to_string(kMarkerPort), kMarkerDestination,
+                                         std::to_string(kMarkerPort), "0", "1",
+                                         m_dir.File("capture-marker.record")}));
             return !DecodeFields(m_dir, m_filePath, kMarkerFilter, {"frame.number"}).rows.empty();
         },
         kStartLimit, std::chrono::milliseconds(100));

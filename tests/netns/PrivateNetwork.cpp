@@ -32,12 +32,12 @@ void RemoveLeftovers() {
         if (!name.starts_with(kNamePrefix)) continue;
         const long pid = std::strtol(name.c_str() + std::strlen(kNamePrefix), nullptr, 10);
         if (pid <= 0 || kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
-        Run({"ip", "netns", "delete", name});
+        RunProgram({"ip", "netns", "delete", name});
     }
 }
 
 std::string RunIp(const Argv& argv) {
-    const auto result = Run(argv);
+    const auto result = RunProgram(argv);
     if (result.exitCode == 0) return "";
     return Describe(argv) + ": " + (result.Both().empty() ? "did not run" : result.Both());
 }
@@ -155,8 +155,8 @@ void PrivateNetwork::Leave() {
 
 void PrivateNetwork::Destroy() {
     Leave();
-    if (m_madeUnit) Run({"ip", "netns", "delete", m_unit});
-    if (m_madeTool) Run({"ip", "netns", "delete", m_tool});
+    if (m_madeUnit) RunProgram({"ip", "netns", "delete", m_unit});
+    if (m_madeTool) RunProgram({"ip", "netns", "delete", m_tool});
     m_madeUnit = m_madeTool = false;
 }
 

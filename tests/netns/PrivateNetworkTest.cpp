@@ -30,7 +30,7 @@ ChildProcess& PrivateNetworkTest::StartInUnit(const Argv& argv, const std::strin
 }
 
 RunResult PrivateNetworkTest::RunInUnit(const Argv& argv, const Environment& environment) {
-    return netns::Run(m_network->InUnit(argv), environment);
+    return netns::RunProgram(m_network->InUnit(argv), environment);
 }
 
 void PrivateNetworkTest::GiveUnitAddress(const std::string& address) {

@@ -58,9 +58,9 @@ std::string SnmpAgent::Start(const std::string& community) {
 }
 
 RunResult SnmpAgent::Get(const std::string& address, const std::string& community) const {
-    return Run(m_network.InUnit({"snmpget", "-v1", "-c", community, "-On", "-r", "0", "-t", "0.5",
-                                 address + ":" + std::to_string(plan::kSnmpPort), kIfNumber}),
-               AgentEnvironment());
+    return RunProgram(m_network.InUnit({"snmpget", "-v1", "-c", community, "-On", "-r", "0", "-t", "0.5",
+                                        address + ":" + std::to_string(plan::kSnmpPort), kIfNumber}),
+                      AgentEnvironment());
 }
 
 }  // namespace netns
