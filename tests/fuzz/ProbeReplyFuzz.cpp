@@ -16,7 +16,7 @@
 // "Tarvelo", then the socket closed and Windows Sockets cleaned up.
 #include "FuzzTarget.h"
 #include "LoopbackPeers.h"
-#include "PrivateLoopback.h"
+#include "Namespace.h"
 
 #include "params/UnitParamsDialog.h"
 
@@ -61,7 +61,8 @@ ws::u_long LoopbackHost(int host) { return ws::htonl((127u << 24) | unsigned(hos
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    const std::string why = loopback::EnterPrivateLoopback();
+    // One CPU: loopback datagrams are delivered in the order sent.
+    const std::string why = netns::EnterPrivateNetwork({.oneCpu = true});
     if (!why.empty()) fuzz::Skip(why);
     for (int host = 1; host <= kUnitHosts; ++host) {
         for (const std::uint16_t port : {kAgentPort, kOtherPort}) {

@@ -105,6 +105,28 @@ TEST(Resources, IconIs32By32In16Colours) {
     EXPECT_EQ(std::set<COLORREF>(icon->palette.begin(), icon->palette.end()).size(), 16u);
 }
 
+// A template's own fields: styles, place and size in dialog units, caption
+// and font.
+struct Header {
+    DWORD style, exStyle;
+    short x, y, cx, cy;
+    const char* caption;
+    WORD pointSize;
+    const char* faceName;
+};
+
+void ExpectHeader(const DialogTemplate& dialog, const Header& e) {
+    EXPECT_EQ(dialog.style, e.style) << std::hex << dialog.style;
+    EXPECT_EQ(dialog.exStyle, e.exStyle) << std::hex << dialog.exStyle;
+    EXPECT_EQ(dialog.x, e.x);
+    EXPECT_EQ(dialog.y, e.y);
+    EXPECT_EQ(dialog.cx, e.cx);
+    EXPECT_EQ(dialog.cy, e.cy);
+    EXPECT_STREQ(dialog.caption, e.caption);
+    EXPECT_EQ(dialog.pointSize, e.pointSize);
+    EXPECT_STREQ(dialog.faceName, e.faceName);
+}
+
 struct Control {
     ControlKind kind;
     const char* text;
@@ -133,15 +155,7 @@ void ExpectControls(const DialogTemplate& dialog, std::span<const Control> expec
 TEST(Resources, AboutBoxTemplate) {
     const DialogTemplate* dialog = FindDialogTemplate(IDD_ABOUTBOX);
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->style, 0x80C800C0u);
-    EXPECT_EQ(dialog->exStyle, 0u);
-    EXPECT_EQ(dialog->x, 34);
-    EXPECT_EQ(dialog->y, 22);
-    EXPECT_EQ(dialog->cx, 144);
-    EXPECT_EQ(dialog->cy, 75);
-    EXPECT_STREQ(dialog->caption, "About Pennigor");
-    EXPECT_EQ(dialog->pointSize, 8);
-    EXPECT_STREQ(dialog->faceName, "Helv");
+    ExpectHeader(*dialog, {0x80C800C0u, 0u, 34, 22, 144, 75, "About Pennigor", 8, "Helv"});
     const Control controls[] = {
         {ControlKind::Static, "Microsoft Windows", -1, 0x50020001, 0, 5, 144, 8},
         {ControlKind::Static, "Microsoft Foundation Classes", -1, 0x50020001, 0, 14, 144, 8},
@@ -155,15 +169,7 @@ TEST(Resources, AboutBoxTemplate) {
 TEST(Resources, ParametersDialogTemplate) {
     const DialogTemplate* dialog = FindDialogTemplate(IDD_UNIT_PARAMS);
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->style, 0x90C800C0u);
-    EXPECT_EQ(dialog->exStyle, 0u);
-    EXPECT_EQ(dialog->x, 0);
-    EXPECT_EQ(dialog->y, 0);
-    EXPECT_EQ(dialog->cx, 258);
-    EXPECT_EQ(dialog->cy, 92);
-    EXPECT_STREQ(dialog->caption, "BootP Parameters");
-    EXPECT_EQ(dialog->pointSize, 8);
-    EXPECT_STREQ(dialog->faceName, "MS Sans Serif");
+    ExpectHeader(*dialog, {0x90C800C0u, 0u, 0, 0, 258, 92, "BootP Parameters", 8, "MS Sans Serif"});
     const Control controls[] = {
         {ControlKind::Edit, "", 1000, 0x50810080, 93, 12, 92, 13},
         {ControlKind::Edit, "", 1001, 0x50810080, 93, 31, 92, 13},

@@ -45,6 +45,17 @@ void Type(DialogInput& input, const Fields& f) {
     input.SetText(IDC_HARDWARE_ADDRESS, CString(f.hardware));
 }
 
+// The three ways to close the dialog without Go.
+struct Cancel {
+    const char* name;
+    std::function<void(DialogInput&)> act;
+};
+const Cancel kCancels[] = {
+    {"Cancel", [](DialogInput& i) { i.Click(IDCANCEL); }},
+    {"Escape", [](DialogInput& i) { i.PressEscape(); }},
+    {"close box", [](DialogInput& i) { i.CloseBox(); }},
+};
+
 class ParamsDialog : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -277,18 +288,13 @@ TEST_F(ParamsDialog, AllFieldsEmptyNamesTheIpAddress) {
 // Cancel, Escape and the close box after a refused press end the dialog with
 // IDCANCEL and the flag at 0.
 TEST_F(ParamsDialog, CancelAfterARefusedPress) {
-    const std::vector<std::function<void(DialogInput&)>> cancels = {
-        [](DialogInput& i) { i.Click(IDCANCEL); },
-        [](DialogInput& i) { i.PressEscape(); },
-        [](DialogInput& i) { i.CloseBox(); },
-    };
-    for (std::size_t k = 0; k < cancels.size(); ++k) {
-        SCOPED_TRACE(k);
+    for (const Cancel& cancel : kCancels) {
+        SCOPED_TRACE(cancel.name);
         const int result = Run([&](DialogInput& input) {
             Type(input, With(&Fields::gateway, "bad"));
             input.Click(IDOK);
             ASSERT_TRUE(input.IsOpen());
-            cancels[k](input);
+            cancel.act(input);
             EXPECT_FALSE(input.IsOpen());
         });
         EXPECT_EQ(result, IDCANCEL);
@@ -299,13 +305,8 @@ TEST_F(ParamsDialog, CancelAfterARefusedPress) {
 // After an accepted run, a reopened dialog shows four empty fields, and
 // closing it without Go clears the flag: Configure then sends nothing.
 TEST_F(ParamsDialog, CancelOnReopeningAfterAnAcceptedRun) {
-    const std::vector<std::function<void(DialogInput&)>> cancels = {
-        [](DialogInput& i) { i.Click(IDCANCEL); },
-        [](DialogInput& i) { i.PressEscape(); },
-        [](DialogInput& i) { i.CloseBox(); },
-    };
-    for (std::size_t k = 0; k < cancels.size(); ++k) {
-        SCOPED_TRACE(k);
+    for (const Cancel& cancel : kCancels) {
+        SCOPED_TRACE(cancel.name);
         ASSERT_EQ(Run([](DialogInput& input) {
                       Type(input, Fields{});
                       input.Click(IDOK);
@@ -317,7 +318,7 @@ TEST_F(ParamsDialog, CancelOnReopeningAfterAnAcceptedRun) {
             for (int id : {IDC_IP_ADDRESS, IDC_SUBNET_MASK, IDC_DEFAULT_GATEWAY, IDC_HARDWARE_ADDRESS})
                 EXPECT_EQ(input.Text(id), "") << id;
             EXPECT_EQ(input.FocusedControl(), IDC_IP_ADDRESS);
-            cancels[k](input);
+            cancel.act(input);
         });
         EXPECT_EQ(result, IDCANCEL);
         EXPECT_EQ(dialog.m_bAccepted, 0);
