@@ -1,0 +1,263 @@
+// The end-to-end scenarios of the Linux build with the Windows build: the
+// tool's code cross-built as tarvelo_flow.exe, run under Wine inside the
+// tool's namespace T, against the unit stand-in, Debian's snmpd and a capture
+// in the unit's namespace U (tests/netns). Skipped with the reason without
+// root (ip netns) or without the Windows tree's pieces.
+#include "GoldenPackets.h"
+#include "NetworkPlan.h"
+#include "PacketCapture.h"
+#include "PrivateNetworkTest.h"
+#include "RawUdp.h"
+#include "SnmpAgent.h"
+#include "UnitStandIn.h"
+#include "Waiting.h"
+#include "WineFlow.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace netns {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using Row = std::vector<std::string>;
+
+constexpr const char* kProbeCaption = "Tarvelo";
+constexpr const char* kUnitActive = "The Unit is Active";
+constexpr const char* kUnitNotActive = "The Unit is not Active";
+constexpr const char* kOfferedAddress = "10.77.0.20";
+constexpr auto kArrival = std::chrono::milliseconds(10000);
+constexpr long long kProbeWaitMs = 2000;
+constexpr std::size_t kRepliesPerConfigure = 5;
+constexpr std::size_t kMostReceives = 200;
+constexpr std::uint16_t kSentinelPort = 6767;
+constexpr int kSenderDelayMs = 500;
+
+const std::vector<std::string> kOneBroadcast{"WSAStartup", "socket",      "setsockopt", "bind",
+                                             "sendto",     "sendto",      "sendto",     "sendto",
+                                             "sendto",     "closesocket", "WSACleanup"};
+
+std::vector<std::string> Names(const std::vector<wine::Call>& calls) {
+    std::vector<std::string> names;
+    for (const auto& c : calls) names.push_back(c.name);
+    return names;
+}
+
+std::vector<std::string> Texts(const std::vector<wine::Box>& boxes) {
+    std::vector<std::string> texts;
+    for (const auto& b : boxes) texts.push_back(b.text);
+    return texts;
+}
+
+class WineFlowTest : public PrivateNetworkTest {
+protected:
+    void SetUp() override {
+        m_setup = wine::SetupFromEnvironment();
+        if (!m_setup.missing.empty())
+            GTEST_SKIP() << m_setup.missing << " is not set: run these through the Windows tree's CTest";
+        PrivateNetworkTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        m_run = std::make_unique<wine::FlowRun>(m_setup, Network(), Dir());
+    }
+    void TearDown() override {
+        m_run.reset();  // the wineserver goes before the namespaces
+        PrivateNetworkTest::TearDown();
+    }
+
+    // The unit's fields as a user types them: U's hardware address in upper
+    // case, the given address in the plan's subnet, T as the gateway.
+    std::vector<std::string> UnitFields(const std::string& ipAddress) {
+        std::string mac = Network().UnitMacText();
+        std::transform(mac.begin(), mac.end(), mac.begin(), [](unsigned char c) { return std::toupper(c); });
+        return {ipAddress, plan::kSubnetMask, plan::kToolAddress, mac};
+    }
+    static std::vector<std::string> Then(std::vector<std::string> first, const std::vector<std::string>& more) {
+        first.insert(first.end(), more.begin(), more.end());
+        return first;
+    }
+    std::vector<std::string> ConfigureCommand(const std::string& command, const std::string& ipAddress) {
+        return Then({command}, UnitFields(ipAddress));
+    }
+
+    std::vector<unsigned char> Golden(const std::string& ipAddress) {
+        return ExpectedBootpReply(AddressBytes(ipAddress), AddressBytes(plan::kSubnetMask),
+                                  AddressBytes(plan::kToolAddress), Network().UnitHardwareAddress());
+    }
+
+    // What the stand-in took from port 67 up to a sentinel broadcast sent
+    // after the tool's run: once the sentinel is in, everything before is.
+    std::vector<ReceivedDatagram> RepliesReceived(UnitStandIn& standIn) {
+        RawUdp sentinel("0.0.0.0", kSentinelPort, /*broadcast=*/true);
+        EXPECT_EQ(sentinel.SendTo(plan::kLimitedBroadcast, plan::kBootpClientPort, {0x53}), 0);
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                for (const auto& d : standIn.Record().datagrams)
+                    if (d.fromPort == kSentinelPort) return true;
+                return false;
+            },
+            kArrival))
+            << standIn.Log();
+        std::vector<ReceivedDatagram> replies;
+        for (auto& d : standIn.Record().datagrams)
+            if (d.fromPort != kSentinelPort) replies.push_back(std::move(d));
+        return replies;
+    }
+
+    wine::Setup m_setup;
+    std::unique_ptr<wine::FlowRun> m_run;
+};
+
+TEST_F(WineFlowTest, ConfigureBroadcastsFiveGoldenReplies) {
+    UnitStandIn standIn(Network(), Dir());
+    ASSERT_EQ(standIn.Listen(), "");
+    wine::Report report;
+    ASSERT_EQ(m_run->Run(ConfigureCommand("configure", kOfferedAddress), report), "");
+
+    ASSERT_EQ(report.commands.size(), 1u) << report.text;
+    EXPECT_TRUE(report.commands[0].taken);
+    EXPECT_THAT(report.boxes, IsEmpty()) << report.text;
+    EXPECT_EQ(Names(report.commands[0].calls), kOneBroadcast) << report.text;
+    EXPECT_EQ(report.startCount, 0);
+
+    const auto replies = RepliesReceived(standIn);
+    ASSERT_EQ(replies.size(), kRepliesPerConfigure) << standIn.Log();
+    const auto golden = Golden(kOfferedAddress);
+    for (std::size_t i = 0; i < replies.size(); ++i) {
+        SCOPED_TRACE("datagram " + std::to_string(i + 1));
+        EXPECT_EQ(replies[i].fromAddress, plan::kToolAddress);
+        EXPECT_EQ(replies[i].fromPort, plan::kBootpServerPort);
+        EXPECT_EQ(replies[i].toAddress, plan::kLimitedBroadcast);
+        EXPECT_EQ(replies[i].bytes, golden);
+    }
+}
+
+TEST_F(WineFlowTest, CancelSendsNothing) {
+    UnitStandIn standIn(Network(), Dir());
+    ASSERT_EQ(standIn.Listen(), "");
+    wine::Report report;
+    ASSERT_EQ(m_run->Run(ConfigureCommand("cancel", kOfferedAddress), report), "");
+    ASSERT_EQ(report.commands.size(), 1u) << report.text;
+    EXPECT_THAT(report.commands[0].calls, IsEmpty());
+    EXPECT_THAT(report.boxes, IsEmpty());
+    EXPECT_THAT(RepliesReceived(standIn), IsEmpty());
+}
+
+struct VerifyRow {
+    const char* name;
+    bool agent;
+    bool toolsCommunity;
+    bool thirdAddressSends;  // a datagram to port 10001 from another address during the wait
+    const char* result;
+};
+
+void PrintTo(const VerifyRow& row, std::ostream* os) { *os << row.name; }
+
+const VerifyRow kVerifyRows[] = {
+    {"AgentWithTheToolsCommunity", true, true, false, kUnitActive},
+    {"AgentWithAnotherCommunity", true, false, false, kUnitNotActive},
+    {"NoAgent", false, false, false, kUnitNotActive},
+    {"DatagramFromAThirdAddress", false, false, true, kUnitNotActive},
+};
+
+class WineVerify : public WineFlowTest, public ::testing::WithParamInterface<VerifyRow> {};
+
+TEST_P(WineVerify, ReportsWhetherTheUnitAnswered) {
+    const VerifyRow& row = GetParam();
+    GiveUnitAddress(plan::kUnitAddress);
+    GiveUnitAddress(plan::kThirdAddress);
+    SnmpAgent agent(Network(), Dir());
+    if (row.agent) {
+        ASSERT_EQ(agent.Start(row.toolsCommunity ? ToolCommunity() : ToolCommunity() + "-other"), "");
+    }
+    UnitStandIn sender(Network(), Dir(), "sender");
+
+    ASSERT_EQ(m_run->Start(Then(ConfigureCommand("configure", plan::kUnitAddress), {"verify"})), "");
+    if (row.thirdAddressSends) {
+        // Once Verify has begun: late enough for the probe's socket, well
+        // inside its two-second wait.
+        ASSERT_TRUE(m_run->Begun("verify", kArrival));
+        ASSERT_EQ(sender.SendLater(plan::kThirdAddress, plan::kSnmpPort, plan::kToolAddress, plan::kProbeLocalPort,
+                                   kSenderDelayMs),
+                  "");
+    }
+    wine::Report report;
+    ASSERT_EQ(m_run->Finish(report), "");
+
+    ASSERT_EQ(report.commands.size(), 2u) << report.text;
+    const wine::Command& verify = report.commands[1];
+    EXPECT_TRUE(verify.taken);
+    EXPECT_THAT(Texts(report.boxes), ElementsAre(row.result)) << report.text;
+    ASSERT_EQ(report.boxes.size(), 1u);
+    EXPECT_EQ(report.boxes[0].caption, kProbeCaption);
+    EXPECT_FALSE(report.boxes[0].owned);
+    EXPECT_GE(verify.milliseconds, kProbeWaitMs);
+    EXPECT_EQ(report.startCount, 0);
+
+    std::vector<int> receives;
+    for (const auto& c : verify.calls)
+        if (c.name == "recvfrom") receives.push_back(c.result);
+    ASSERT_FALSE(receives.empty()) << report.text;
+    ASSERT_LE(receives.size(), kMostReceives);
+    if (std::string(row.result) == kUnitActive) {
+        EXPECT_GT(receives.back(), 0) << "the last receive was the answer";
+    } else {
+        EXPECT_EQ(receives.size(), kMostReceives) << "every attempt made, none more";
+    }
+    if (row.thirdAddressSends) {
+        EXPECT_EQ(sender.Record().sent.size(), 1u) << sender.Log();
+        // The datagram arrived during the wait and took one of the attempts.
+        EXPECT_EQ(std::count_if(receives.begin(), receives.end(), [](int n) { return n > 0; }), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(UnitSide, WineVerify, ::testing::ValuesIn(kVerifyRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Configure, the stand-in taking the reply and configuring itself, then
+// Verify against snmpd there; the capture decoded by tshark.
+TEST_F(WineFlowTest, ConfigureThenVerifyFindsTheUnitActive) {
+    UnitStandIn unit(Network(), Dir());
+    ASSERT_EQ(unit.Listen(), "");
+    SnmpAgent agent(Network(), Dir());
+    ASSERT_EQ(agent.Start(ToolCommunity()), "");
+    PacketCapture capture(Network(), Dir());
+    ASSERT_EQ(capture.Start(), "");
+
+    const std::string goOn = Dir().File("unit-configured");
+    ASSERT_EQ(m_run->Start(Then(ConfigureCommand("configure", kOfferedAddress),
+                                {"await", wine::FlowRun::WindowsPath(goOn), "verify"})),
+              "");
+    const bool configured = WaitUntil([&] { return !unit.Record().configured.empty(); }, kArrival);
+    WriteFile(goOn, "configured\n");
+    wine::Report report;
+    ASSERT_EQ(m_run->Finish(report), "");
+    ASSERT_TRUE(configured) << unit.Log();
+    EXPECT_THAT(unit.Record().configured, ElementsAre("address=10.77.0.20/24 router=10.77.0.1"));
+
+    ASSERT_EQ(report.commands.size(), 3u) << report.text;
+    EXPECT_THAT(Texts(report.boxes), ElementsAre(kUnitActive)) << report.text;
+
+    ASSERT_EQ(capture.WaitFor("dhcp", kRepliesPerConfigure), "");
+    ASSERT_EQ(capture.WaitFor("snmp", 2), "");
+    ASSERT_EQ(capture.Stop(), "");
+    const auto replies = DecodeFields(Dir(), capture.File(), "dhcp",
+                                      {"udp.srcport", "ip.dst", "udp.dstport", "dhcp.type", "dhcp.ip.your",
+                                       "dhcp.hw.mac_addr", "dhcp.option.subnet_mask", "dhcp.option.router"});
+    ASSERT_EQ(replies.error, "");
+    const Row reply{"67", plan::kLimitedBroadcast, "68", "2", kOfferedAddress, Network().UnitMacText(),
+                    plan::kSubnetMask, plan::kToolAddress};
+    EXPECT_THAT(replies.rows, ElementsAre(reply, reply, reply, reply, reply));
+    const auto exchange = DecodeFields(Dir(), capture.File(), "snmp",
+                                       {"ip.src", "udp.srcport", "ip.dst", "udp.dstport", "snmp.community"});
+    ASSERT_EQ(exchange.error, "");
+    EXPECT_THAT(exchange.rows,
+                ElementsAre(Row{plan::kToolAddress, "10001", kOfferedAddress, "161", ToolCommunity()},
+                            Row{kOfferedAddress, "161", plan::kToolAddress, "10001", ToolCommunity()}));
+}
+
+}  // namespace
+}  // namespace netns
