@@ -19,6 +19,14 @@ for package in "${packages[@]}"; do
     fi
 done
 
+# ---- The Windows build's Wine (tests/win32): wine32 is an i386 package -------
+if printf '%s\n' "${missing[@]}" | grep -q ':i386$' \
+    && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    echo "setup: enabling the i386 architecture for wine32:i386"
+    if ((EUID != 0)); then sudo dpkg --add-architecture i386; else dpkg --add-architecture i386; fi
+fi
+# ------------------------------------------------------------------------------
+
 if ((${#missing[@]} > 0)); then
     echo "setup: installing ${missing[*]}"
     as_root=()
