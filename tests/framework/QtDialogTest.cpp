@@ -1,11 +1,13 @@
 // Dialogs and message boxes on the Qt backend: controls from the template in
 // tab order and dialog-unit geometry, Enter, Escape and the close box, the
-// owner disabled while open, and the message box's look.
+// owner disabled while open, Qt's modal window while open, and the message
+// box's look.
 #include "QtFixture.h"
 
 #include <framework/backend/DialogLayout.h>
 
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
@@ -14,6 +16,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 #include <climits>
 
@@ -176,6 +179,99 @@ TEST_F(QtDialogTest, OwnerIsTheMainWindowDisabledWhileOpen) {
     app.m_pMainWnd = nullptr;
 }
 
+// What Qt reports as its modal window now.
+struct ModalSeen {
+    QWidget* widget = nullptr;
+    bool windowMatches = false;  // QGuiApplication::modalWindow() is the widget's window
+    Qt::WindowModality modality = Qt::NonModal;
+};
+
+ModalSeen SeeModal() {
+    ModalSeen seen;
+    seen.widget = QApplication::activeModalWidget();
+    if (seen.widget) {
+        seen.windowMatches = QGuiApplication::modalWindow() == seen.widget->windowHandle();
+        seen.modality = seen.widget->windowModality();
+    }
+    return seen;
+}
+
+// While DoModal runs, the dialog is Qt's modal window (so the window manager
+// is told it is modal), modal to its owner; a box it opens takes over, and
+// gives the place back when it goes.
+TEST_F(QtDialogTest, OpenDialogThenItsBoxAreQtsModalWindow) {
+    ProbeApp app;
+    auto* frame = new ProbeFrame;
+    app.m_pMainWnd = frame;
+    frame->ShowWindow(SW_SHOW);
+    QWidget* dialogWidget = nullptr;
+    ModalSeen inDialog, inBox, afterBox;
+    bool boxSeen = false, boxOwnedByDialog = false;
+    std::vector<std::string> traceUnderBox{"not run"};
+    WhenModalOpens([&] {
+        HWND dialog = OpenDialog();
+        dialogWidget = DialogWidget(dialog);
+        inDialog = SeeModal();
+        WhenModalOpens([&] {
+            inBox = SeeModal();
+            auto* box = qobject_cast<QMessageBox*>(inBox.widget);
+            ASSERT_NE(box, nullptr);
+            boxSeen = true;
+            boxOwnedByDialog = box->parentWidget() == dialogWidget;
+            Trace().clear();
+            dialogWidget->close();  // the close box of the blocked dialog: refused
+            traceUnderBox = Trace();
+            box->button(QMessageBox::Ok)->click();
+        });
+        Control<QPushButton>(dialog, IDOK)->click();  // an empty name: refused in a box
+        afterBox = SeeModal();
+        QTest::keyClick(dialogWidget, Qt::Key_Escape);
+    });
+    ProbeFormDialog dialog;
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+
+    ASSERT_NE(dialogWidget, nullptr);
+    EXPECT_EQ(inDialog.widget, dialogWidget);
+    EXPECT_TRUE(inDialog.windowMatches);
+    EXPECT_EQ(inDialog.modality, Qt::WindowModal);
+    EXPECT_TRUE(boxSeen);
+    EXPECT_TRUE(boxOwnedByDialog);
+    EXPECT_TRUE(inBox.windowMatches);
+    EXPECT_EQ(inBox.modality, Qt::WindowModal);
+    EXPECT_EQ(traceUnderBox, std::vector<std::string>{});
+    EXPECT_EQ(afterBox.widget, dialogWidget);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    app.m_pMainWnd = nullptr;
+}
+
+// A dialog without an owner blocks no other window, in the core and in Qt
+// alike, and is still Qt's modal window.
+TEST_F(QtDialogTest, OwnerlessDialogIsModalYetBlocksNoOtherWindow) {
+    auto* frame = new ProbeFrame;
+    frame->ShowWindow(SW_SHOW);
+    QMainWindow* frameWidget = MainWindowOf(*frame);
+    HWND frameWindow = frame->m_hWnd;
+    ModalSeen seen;
+    QWidget* dialogWidget = nullptr;
+    bool frameEnabled = false, frameClosed = false;
+    WhenModalOpens([&] {
+        dialogWidget = DialogWidget(OpenDialog());
+        seen = SeeModal();
+        frameEnabled = fw::testing::IsWindowEnabled(frameWindow);
+        frameWidget->close();  // the frame's close box: closes it
+        frameClosed = !fw::backend::IsWindow(frameWindow);
+        QTest::keyClick(dialogWidget, Qt::Key_Escape);
+    });
+    ProbeFormDialog dialog;
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    ASSERT_NE(dialogWidget, nullptr);
+    EXPECT_EQ(dialogWidget->parentWidget(), nullptr);
+    EXPECT_EQ(seen.widget, dialogWidget);
+    EXPECT_TRUE(seen.windowMatches);
+    EXPECT_TRUE(frameEnabled);
+    EXPECT_TRUE(frameClosed);
+}
+
 TEST_F(QtDialogTest, LongTextIsReadAs255Bytes) {
     WhenModalOpens([] {
         HWND dialog = OpenDialog();
@@ -232,8 +328,11 @@ TEST_F(QtDialogTest, OwnerlessBoxBlocksEveryWindow) {
     HWND mainWindow = frame->m_hWnd;
     bool menuEnabled = true;
     WhenModalOpens([&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        const ModalSeen seen = SeeModal();
+        auto* box = qobject_cast<QMessageBox*>(seen.widget);
         ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(seen.windowMatches);
+        EXPECT_EQ(seen.modality, Qt::ApplicationModal);  // task-modal: every window
         EXPECT_EQ(box->parentWidget(), nullptr);
         menuEnabled = mainWidget->menuBar()->isEnabled();
         mainWidget->close();

@@ -107,6 +107,11 @@ QWidget* BuildControl(DialogWidget* dialog, const DialogItemTemplate& item) {
 DialogWidget::DialogWidget(HWND handle, QWidget* parent)
     : QDialog(parent), window(handle), client(new QWidget(this)) {}
 
+bool DialogWidget::event(QEvent* event) {
+    NoteModalBlock(*event, blockedByModal);
+    return QDialog::event(event);
+}
+
 void DialogWidget::keyPressEvent(QKeyEvent* event) {
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
@@ -124,11 +129,11 @@ void DialogWidget::closeEvent(QCloseEvent* event) {
     // The close box is WM_CLOSE, which a dialog turns into IDCANCEL; the
     // dialog ends only through EndDialog.
     event->ignore();
-    if (window && !BlockedByModal(this)) fw::backend::DeliverClose(window);
+    if (window && !blockedByModal) fw::backend::DeliverClose(window);
 }
 
 void DialogWidget::reject() {
-    if (window && !BlockedByModal(this)) fw::backend::DeliverKey(window, VK_ESCAPE);
+    if (window && !blockedByModal) fw::backend::DeliverKey(window, VK_ESCAPE);
 }
 
 DialogWidget* BuildDialog(HWND window, QWidget* owner) {
@@ -138,6 +143,8 @@ DialogWidget* BuildDialog(HWND window, QWidget* owner) {
     if (tmpl.style & WS_CAPTION) flags |= Qt::WindowTitleHint;
     if (tmpl.style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     dialog->setWindowFlags(flags);
+    // Before the dialog first shows, or Qt ignores it.
+    dialog->setWindowModality(kDialogModality);
     dialog->setWindowTitle(QString::fromStdString(window->title.Str()));
     dialog->setFont(DialogFont(tmpl));
     dialog->setSizeGripEnabled(false);

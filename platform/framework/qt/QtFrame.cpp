@@ -120,11 +120,16 @@ FrameWidget::FrameWidget(HWND handle) : window(handle), area(new PaintArea(this)
     setCentralWidget(area);
 }
 
+bool FrameWidget::event(QEvent* event) {
+    NoteModalBlock(*event, blockedByModal);
+    return QMainWindow::event(event);
+}
+
 void FrameWidget::closeEvent(QCloseEvent* event) {
     // Closing is the program's decision (WM_CLOSE), and a disabled or blocked
     // window refuses it.
     event->ignore();
-    if (window && !BlockedByModal(this)) fw::backend::DeliverClose(window);
+    if (window && !blockedByModal) fw::backend::DeliverClose(window);
 }
 
 FrameWidget* BuildFrame(HWND window) {
@@ -148,15 +153,6 @@ FrameWidget* BuildFrame(HWND window) {
     if (window->icon) frame->setWindowIcon(IconOf(*window->icon));
     frame->resize(DefaultFrameSize());
     return frame;
-}
-
-bool BlockedByModal(const QWidget* window) {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || modal == window) return false;
-    // A window that the modal one owns is not blocked by it.
-    for (QWidget* w = window->parentWidget(); w; w = w->parentWidget())
-        if (w == modal) return false;
-    return true;
 }
 
 }  // namespace fw::qt

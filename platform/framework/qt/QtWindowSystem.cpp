@@ -179,9 +179,8 @@ int QtWindowSystem::FocusedControl(const NativeWindow& dialog) const {
 void QtWindowSystem::RunModal(NativeWindow& dialog) {
     QtWindow* w = Of(dialog);
     if (!w || !w->dialog) return;
-    DialogWidget* widget = w->dialog;
-    widget->setWindowModality(widget->parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
-    widget->exec();
+    // Shown already, with its modality set when it was built.
+    w->dialog->exec();
 }
 
 void QtWindowSystem::EndModal(NativeWindow& dialog) {
@@ -196,7 +195,7 @@ int QtWindowSystem::MessageBox(NativeWindow* owner, const CString& text, const C
     // read as markup.
     QMessageBox box(QMessageBox::NoIcon, Text(caption), Text(text), QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
-    box.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    box.setWindowModality(MessageBoxModality(parent));  // before exec shows it
     box.exec();
     return IDOK;
 }

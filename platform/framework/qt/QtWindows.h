@@ -5,6 +5,7 @@
 #include <framework/backend/WindowSystem.h>
 
 #include <QDialog>
+#include <QEvent>
 #include <QMainWindow>
 #include <QPointer>
 #include <QShortcut>
@@ -28,14 +29,33 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 };
 
+// The modality of the core's modal windows in Qt. It must be set before the
+// window first shows: Qt ignores a change on a visible window. An owned
+// window is modal to its owner; a dialog without an owner blocks no other
+// window (as in the core) yet is still modal to Qt and the window manager;
+// a message box without an owner blocks every window of the application.
+inline constexpr Qt::WindowModality kDialogModality = Qt::WindowModal;
+inline Qt::WindowModality MessageBoxModality(const QWidget* owner) {
+    return owner ? Qt::WindowModal : Qt::ApplicationModal;
+}
+
+// Keeps `blocked` true while a modal window blocks this window's input in
+// Qt, which tells the window with WindowBlocked and WindowUnblocked.
+inline void NoteModalBlock(const QEvent& event, bool& blocked) {
+    if (event.type() == QEvent::WindowBlocked) blocked = true;
+    else if (event.type() == QEvent::WindowUnblocked) blocked = false;
+}
+
 class FrameWidget final : public QMainWindow {
 public:
     explicit FrameWidget(HWND window);
     HWND window;
     PaintArea* area;
     std::vector<QShortcut*> shortcuts;
+    bool blockedByModal = false;
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 };
 
@@ -47,8 +67,10 @@ public:
     std::map<int, QWidget*> controls;  // by control id; the first of an id
     std::map<QWidget*, int> ids;
     PaintSurface* surface = nullptr;
+    bool blockedByModal = false;
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
@@ -68,9 +90,5 @@ inline constexpr char kTemplateTextProperty[] = "fwTemplateText";
 // Builders, one per kind of window.
 FrameWidget* BuildFrame(HWND window);
 DialogWidget* BuildDialog(HWND window, QWidget* owner);
-
-// True when a modal window of the application other than this one (or one
-// it owns) is open: the toolkit blocks this window's input.
-bool BlockedByModal(const QWidget* window);
 
 }  // namespace fw::qt

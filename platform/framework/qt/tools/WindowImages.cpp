@@ -5,10 +5,8 @@
 #include <framework/CWnd.h>
 
 #include <QApplication>
-#include <QDialog>
 #include <QPixmap>
 #include <QTimer>
-#include <QWindow>
 #include <QWidget>
 
 #include <utility>
@@ -32,20 +30,10 @@ QWidget* MainWidget() {
     return widget && widget->isVisible() ? widget : nullptr;
 }
 
-// The modal window on top: the one the window system says blocks input now;
-// failing that (a dialog shown before its modal loop began is not modal to
-// Qt), the one visible dialog or message box that nothing blocks.
+// The modal window on top: the one that blocks input now.
 QWidget* ShowingModal() {
-    if (QWindow* modal = QGuiApplication::modalWindow())
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (widget->isVisible() && widget->windowHandle() == modal) return widget;
-    QWidget* found = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (!widget->isVisible() || !widget->isEnabled() || !qobject_cast<QDialog*>(widget)) continue;
-        if (found) return nullptr;  // two open and unblocked: no telling which
-        found = widget;
-    }
-    return found;
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal && modal->isVisible() ? modal : nullptr;
 }
 
 // Calls `ready` every kPollMs until it returns a widget, then `then`; gives

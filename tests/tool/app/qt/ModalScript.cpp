@@ -93,21 +93,11 @@ void Wait(const std::shared_ptr<ModalScript::State>& state, std::size_t index) {
 
 }  // namespace
 
-// The modal window the user faces now: a visible top-level dialog or message
-// box that owns no other visible one. (Window-modal dialogs are not reported
-// by QApplication::activeModalWidget, so the windows are looked at directly.)
+// The modal window the user faces now: the dialog or message box on top of
+// Qt's modal windows.
 QWidget* CurrentModal() {
-    std::vector<QWidget*> open;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && qobject_cast<QDialog*>(w)) open.push_back(w);
-    for (QWidget* candidate : open) {
-        bool ownsAnother = false;
-        for (QWidget* other : open)
-            for (QWidget* p = other->parentWidget(); p && !ownsAnother; p = p->parentWidget())
-                if (p == candidate) ownsAnother = true;
-        if (!ownsAnother) return candidate;
-    }
-    return nullptr;
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal && modal->isVisible() && qobject_cast<QDialog*>(modal) ? modal : nullptr;
 }
 
 ModalScript::Match DialogTitled(const QString& title) {
