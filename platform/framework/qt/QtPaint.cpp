@@ -2,15 +2,15 @@
 // by the classic alignment flags.
 #include "QtPaint.h"
 
+#include "QtCellHeight.h"
+
 #include <framework/backend/DialogLayout.h>
 
 #include <QFontDatabase>
-#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPainter>
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace fw::qt {
 
@@ -50,29 +50,6 @@ QFont BaseFontFor(const LogicalFont& font) {
     return qfont;
 }
 
-int CellHeight(const QFont& font) {
-    QFontMetrics metrics(font);
-    return metrics.ascent() + metrics.descent();
-}
-
-// The pixel size whose cell height comes nearest the one asked for, not
-// above it where a size fits exactly or below.
-void SetCellHeight(QFont& font, int cellHeight) {
-    font.setPixelSize(cellHeight);
-    int measured = std::max(1, CellHeight(font));
-    int guess = std::max(1, (cellHeight * cellHeight + measured / 2) / measured);
-    int best = guess, bestError = -1;
-    for (int size = std::max(1, guess - 3); size <= guess + 3; ++size) {
-        font.setPixelSize(size);
-        int error = std::abs(CellHeight(font) - cellHeight);
-        if (bestError < 0 || error < bestError) {
-            best = size;
-            bestError = error;
-        }
-    }
-    font.setPixelSize(best);
-}
-
 }  // namespace
 
 QColor ColorOf(COLORREF color) {
@@ -87,7 +64,7 @@ QFont RealiseFont(const LogicalFont& font) {
     qfont.setUnderline(font.underline != 0);
     qfont.setStrikeOut(font.strikeOut != 0);
     if (font.height > 0)
-        SetCellHeight(qfont, font.height);
+        qfont.setPixelSize(PixelSizeForCellHeight(qfont, font.height));
     else if (font.height < 0)
         qfont.setPixelSize(-font.height);
     return qfont;
