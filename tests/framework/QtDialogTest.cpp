@@ -289,6 +289,7 @@ TEST_F(QtDialogTest, RefusedGoShowsAPlainBoxOwnedByTheDialog) {
     QString title, text;
     int buttons = 0;
     QMessageBox::Icon icon = QMessageBox::Critical;
+    bool okHasGlyph = true;
     bool dialogContentEnabled = true;
     bool parentIsDialog = false;
     WhenModalOpens([&] {
@@ -301,6 +302,7 @@ TEST_F(QtDialogTest, RefusedGoShowsAPlainBoxOwnedByTheDialog) {
             text = box->text();
             icon = box->icon();
             buttons = int(box->buttons().size());
+            okHasGlyph = !box->button(QMessageBox::Ok)->icon().isNull();
             parentIsDialog = box->parentWidget() == DialogWidget(dialog);
             EXPECT_EQ(box->textFormat(), Qt::PlainText);
             dialogContentEnabled = fw::qt::ClientOf(dialog)->isEnabled();
@@ -317,6 +319,7 @@ TEST_F(QtDialogTest, RefusedGoShowsAPlainBoxOwnedByTheDialog) {
     EXPECT_EQ(text, "Name refused");
     EXPECT_EQ(icon, QMessageBox::NoIcon);
     EXPECT_EQ(buttons, 1);
+    EXPECT_FALSE(okHasGlyph);
     EXPECT_TRUE(parentIsDialog);
     EXPECT_FALSE(dialogContentEnabled);
 }

@@ -11,6 +11,8 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QAbstractButton>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -195,6 +197,8 @@ int QtWindowSystem::MessageBox(NativeWindow* owner, const CString& text, const C
     // read as markup.
     QMessageBox box(QMessageBox::NoIcon, Text(caption), Text(text), QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
+    // Some desktop styles put a glyph on standard buttons; the box shows none.
+    if (QAbstractButton* ok = box.button(QMessageBox::Ok)) ok->setIcon(QIcon());
     box.setWindowModality(MessageBoxModality(parent));  // before exec shows it
     box.exec();
     return IDOK;
