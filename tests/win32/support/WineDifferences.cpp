@@ -43,6 +43,11 @@ constexpr Difference kDifferences[] = {
      "the POSIX layer has IPv4 only and says WSAESOCKTNOSUPPORT"},
     {"LoopbackSockets.EveryCallRefusesAHandleThatIsNoSocket",
      "the case checks that POSIX descriptors 0 and 2 stay open; Windows has no handles of those values"},
+    {"LastError.EachThreadKeepsItsOwn",
+     "its std::latch hangs now and then: the latch of the cross compiler's C++ library (mingw-w64 GCC 12, "
+     "no platform wait on Windows) can miss its wake-up, as a plain program of two threads and a latch shows; "
+     "the per-thread error itself is checked by LastError.ANewThreadStartsWithNone and "
+     "WineSockets.LastErrorOutlivesOtherSystemCalls"},
     {"LoopbackSockets.AShortSenderBufferIsAFaultAndKeepsTheDatagram",
      "Wine takes the datagram into a sender-address buffer shorter than 16 bytes, where Windows refuses with "
      "WSAEFAULT and keeps it queued; the case would then wait for ever for the datagram "

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -89,6 +90,23 @@ TEST_F(WineSockets, LastErrorOutlivesOtherSystemCalls) {
     ASSERT_EQ(WSAGetLastError(), WSAEACCES) << "a broadcast without SO_BROADCAST";
     wintest::OverwriteSystemLastError(0);
     EXPECT_EQ(WSAGetLastError(), WSAEACCES);
+}
+
+// Each thread has its own last error: a failure in another thread leaves the
+// calling thread's alone. (Threads one after the other: the C++ library's
+// std::latch of this cross compiler can hang, see WineDifferences.cpp.)
+TEST_F(WineSockets, EachThreadKeepsItsOwnError) {
+    WSASetLastError(WSAEINTR);
+    int seen = 0;
+    std::thread([&] {
+        const sockaddr_in local = Address(htonl(INADDR_LOOPBACK), 0);
+        const SOCKET s = socket(AF_INET, SOCK_DGRAM, 0);
+        EXPECT_EQ(bind(s, AsAddress(local), 8), SOCKET_ERROR);  // too short
+        seen = WSAGetLastError();
+        closesocket(s);
+    }).join();
+    EXPECT_EQ(seen, WSAEFAULT);
+    EXPECT_EQ(WSAGetLastError(), WSAEINTR) << "the other thread's failure reached this thread";
 }
 
 // A scheduled failure gives its code and never reaches the system.
