@@ -17,7 +17,9 @@ bool Initialise(EventSink* sink, std::string& reason) {
     HWND probe = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
                                    detail::Instance(), nullptr);
     if (!probe) {
-        reason = "the system cannot create a window (error " + std::to_string(::GetLastError()) + ")";
+        const DWORD error = ::GetLastError();
+        reason = "the system cannot create a window";
+        if (error != 0) reason += " (error " + std::to_string(error) + ")";
         return false;
     }
     ::DestroyWindow(probe);
