@@ -24,4 +24,7 @@ ctest --preset default -j "$(nproc)"
 echo "test: under the sanitizers"
 scripts/test-sanitized.sh
 
-# 3. The Windows build, under Wine: to come here.
+# 3. The 32-bit Windows build (preset "win32", build/win32), its tests
+#    under Wine, its window on Xvfb and its namespace scenarios.
+echo "test: the Windows build under Wine"
+scripts/test-win32.sh
