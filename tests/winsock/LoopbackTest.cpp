@@ -306,7 +306,8 @@ TEST_F(LoopbackSockets, EveryCallRefusesAHandleThatIsNoSocket)
     int length = sizeof address;
     ws::u_long argument = 1;
     const int on = 1;
-    for (const SOCKET s : {SOCKET(0), SOCKET(2), closed, INVALID_SOCKET, SOCKET(1) << 40}) {
+    const SOCKET kFarHandle = INVALID_SOCKET - 1;  // far above any descriptor or handle
+    for (const SOCKET s : {SOCKET(0), SOCKET(2), closed, INVALID_SOCKET, kFarHandle}) {
         SCOPED_TRACE(s);
         EXPECT_EQ(closesocket(s), SOCKET_ERROR);
         EXPECT_EQ(WSAGetLastError(), WSAENOTSOCK);
