@@ -2,16 +2,15 @@
 // GetModuleFileName does; the command line plays no part.
 #include <framework/backend/WindowSystem.h>
 
-#include <climits>
-#include <unistd.h>
+#include <filesystem>
+#include <system_error>
 
 namespace fw::backend {
 
 std::string ExecutablePath() {
-    char path[PATH_MAX];
-    ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length <= 0) return std::string();
-    return std::string(path, std::size_t(length));
+    std::error_code error;
+    std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : path.string();
 }
 
 CString BaseNameWithoutExtension(std::string_view path) {

@@ -1,13 +1,13 @@
 #include "Win32PaintSurface.h"
 
-#include "ResourceSpecs.h"
+#include "ResourceDescs.h"
 
 namespace fw::win32 {
 
 void Win32PaintSurface::SelectFont(const LogicalFont* font) {
     // A font that cannot be made leaves the device context's font: the text
     // is drawn in it, as the classic system does.
-    if (font && m_painting) sys::UseFont(m_painting, FontSpecOf(*font));
+    if (font && m_painting) sys::UseFont(m_painting, FontDescOf(*font));
 }
 
 void Win32PaintSurface::SetTextAlign(UINT flags) { sys::SetAlign(m_painting, flags); }

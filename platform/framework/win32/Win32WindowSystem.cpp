@@ -2,7 +2,7 @@
 // side (system/WinApi.h), and the system's reports delivered to the core.
 #include <framework/win32/Win32WindowSystem.h>
 
-#include "ResourceSpecs.h"
+#include "ResourceDescs.h"
 #include "Win32PaintSurface.h"
 
 namespace fw::win32 {
@@ -53,22 +53,22 @@ Reports& TheReports() {
 }  // namespace
 
 bool Win32WindowSystem::CreateFrame(NativeWindow& window) {
-    sys::FrameSpec spec;
-    spec.cookie = &window;
-    spec.title = window.title.Str();
+    sys::FrameDesc desc;
+    desc.cookie = &window;
+    desc.title = window.title.Str();
     // FWS_ADDTOTITLE is the framework's, not a window style.
-    spec.style = window.style & ~FWS_ADDTOTITLE;
-    spec.owner = OwnerHandle(window, this);
+    desc.style = window.style & ~FWS_ADDTOTITLE;
+    desc.owner = OwnerHandle(window, this);
     if (window.menu) {
-        spec.hasMenu = true;
-        spec.menu = MenuSpec(*window.menu);
+        desc.hasMenu = true;
+        desc.menu = MenuDesc(*window.menu);
     }
-    if (window.accelerators) spec.accelerators = AcceleratorSpec(*window.accelerators);
+    if (window.accelerators) desc.accelerators = AcceleratorDesc(*window.accelerators);
     if (window.icon) {
-        spec.iconKey = window.icon;
-        spec.icon = IconSpec(*window.icon);
+        desc.iconKey = window.icon;
+        desc.icon = IconDesc(*window.icon);
     }
-    sys::Window handle = sys::MakeFrame(spec);
+    sys::Window handle = sys::MakeFrame(desc);
     if (!handle) return false;
     Attach(window, handle);
     return true;
@@ -76,10 +76,10 @@ bool Win32WindowSystem::CreateFrame(NativeWindow& window) {
 
 bool Win32WindowSystem::CreateDialog(NativeWindow& window) {
     if (!window.dialogTemplate) return false;
-    sys::DialogSpec spec = DialogSpecOf(*window.dialogTemplate);
-    spec.cookie = &window;
-    spec.owner = OwnerHandle(window, this);
-    sys::Window handle = sys::MakeDialog(spec);
+    sys::DialogDesc desc = DialogDescOf(*window.dialogTemplate);
+    desc.cookie = &window;
+    desc.owner = OwnerHandle(window, this);
+    sys::Window handle = sys::MakeDialog(desc);
     if (!handle) return false;
     Attach(window, handle);
     return true;

@@ -1,7 +1,7 @@
 // The in-memory dialog templates that the Win32 backend hands the system's
 // dialog manager, read back field by field as the dialog manager reads them,
 // for the tool's two dialogs and for text beyond ASCII.
-#include "ResourceSpecs.h"
+#include "ResourceDescs.h"
 #include "system/WinApi.h"
 
 #include <framework/Resources.h>
@@ -15,7 +15,7 @@
 namespace {
 
 using fw::win32::sys::DialogItem;
-using fw::win32::sys::DialogSpec;
+using fw::win32::sys::DialogDesc;
 
 constexpr std::uint16_t kButtonAtom = 0x0080;
 constexpr std::uint16_t kEditAtom = 0x0081;
@@ -64,7 +64,7 @@ std::uint16_t AtomOf(DialogItemTemplate::Kind kind) {
 }
 
 void ExpectTemplateOf(const DialogTemplate& dialog) {
-    const std::vector<std::uint8_t> bytes = fw::win32::sys::DialogTemplateBytes(fw::win32::DialogSpecOf(dialog));
+    const std::vector<std::uint8_t> bytes = fw::win32::sys::DialogTemplateBytes(fw::win32::DialogDescOf(dialog));
     TemplateReader in(bytes);
     EXPECT_EQ(in.Get<std::uint32_t>(), dialog.style);
     EXPECT_EQ(in.Get<std::uint32_t>(), dialog.exStyle);
@@ -110,17 +110,17 @@ TEST(DialogTemplate, EveryDialogOfTheResourcesReadsBackAsItsTable) {
 }
 
 TEST(DialogTemplate, TextIsUtf16AndItemsStartOnFourByteBoundaries) {
-    DialogSpec spec;
-    spec.style = kSetFont;
-    spec.caption = "Gr\xC3\xB6\xC3\x9F" "e";  // "Größe"
-    spec.pointSize = 8;
-    spec.faceName = "A";
+    DialogDesc desc;
+    desc.style = kSetFont;
+    desc.caption = "Gr\xC3\xB6\xC3\x9F" "e";  // "Größe"
+    desc.pointSize = 8;
+    desc.faceName = "A";
     DialogItem item;
     item.kind = DialogItem::Kind::Edit;
     item.text = "\xE2\x82\xAC";  // the euro sign
     item.id = 7;
-    spec.items = {item, item};
-    const std::vector<std::uint8_t> bytes = fw::win32::sys::DialogTemplateBytes(spec);
+    desc.items = {item, item};
+    const std::vector<std::uint8_t> bytes = fw::win32::sys::DialogTemplateBytes(desc);
     // The header to the class is 22 bytes, "Größe" 12, the point size 2,
     // "A" 4: the first item at 40. An item is 18 bytes, its class 4, "€" 4,
     // its creation data 2: 28, so the second starts at 68, a 4-byte boundary
@@ -141,11 +141,11 @@ TEST(DialogTemplate, TextIsUtf16AndItemsStartOnFourByteBoundaries) {
 }
 
 TEST(DialogTemplate, NoFontWithoutSetFont) {
-    DialogSpec spec;
-    spec.caption = "x";
-    spec.pointSize = 8;
-    spec.faceName = "Helv";
-    EXPECT_EQ(fw::win32::sys::DialogTemplateBytes(spec).size(), 22u + 4u) << "header and caption only";
+    DialogDesc desc;
+    desc.caption = "x";
+    desc.pointSize = 8;
+    desc.faceName = "Helv";
+    EXPECT_EQ(fw::win32::sys::DialogTemplateBytes(desc).size(), 22u + 4u) << "header and caption only";
 }
 
 }  // namespace

@@ -48,23 +48,23 @@ WORD ClassAtom(DialogItem::Kind kind) {
 
 }  // namespace
 
-std::vector<std::uint8_t> DialogTemplateBytes(const DialogSpec& spec) {
+std::vector<std::uint8_t> DialogTemplateBytes(const DialogDesc& desc) {
     TemplateWriter out;
-    out.Put(DWORD(spec.style));
-    out.Put(DWORD(spec.exStyle));
-    out.Put(WORD(spec.items.size()));
-    out.Put(short(spec.x));
-    out.Put(short(spec.y));
-    out.Put(short(spec.cx));
-    out.Put(short(spec.cy));
+    out.Put(DWORD(desc.style));
+    out.Put(DWORD(desc.exStyle));
+    out.Put(WORD(desc.items.size()));
+    out.Put(short(desc.x));
+    out.Put(short(desc.y));
+    out.Put(short(desc.cx));
+    out.Put(short(desc.cy));
     out.Put(WORD(0));  // no menu
     out.Put(WORD(0));  // the standard dialog class
-    out.PutString(spec.caption);
-    if (spec.style & DS_SETFONT) {
-        out.Put(WORD(spec.pointSize));
-        out.PutString(spec.faceName);
+    out.PutString(desc.caption);
+    if (desc.style & DS_SETFONT) {
+        out.Put(WORD(desc.pointSize));
+        out.PutString(desc.faceName);
     }
-    for (const DialogItem& item : spec.items) {
+    for (const DialogItem& item : desc.items) {
         out.AlignTo(sizeof(DWORD));
         out.Put(DWORD(item.style));
         out.Put(DWORD(0));  // no extended style

@@ -39,15 +39,15 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 
 }  // namespace
 
-Window MakeDialog(const DialogSpec& spec) {
+Window MakeDialog(const DialogDesc& desc) {
     // Shown by the framework once it has initialised the dialog, as the
     // dialog manager shows a visible dialog after WM_INITDIALOG.
-    DialogSpec hidden = spec;
+    DialogDesc hidden = desc;
     hidden.style &= ~DWORD(WS_VISIBLE);
     const std::vector<std::uint8_t> bytes = DialogTemplateBytes(hidden);
     HWND dialog = ::CreateDialogIndirectParamW(detail::Instance(), reinterpret_cast<LPCDLGTEMPLATEW>(bytes.data()),
-                                               Handle(spec.owner), DialogProc,
-                                               reinterpret_cast<LPARAM>(spec.cookie));
+                                               Handle(desc.owner), DialogProc,
+                                               reinterpret_cast<LPARAM>(desc.cookie));
     return dialog;
 }
 

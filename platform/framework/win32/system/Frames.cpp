@@ -108,18 +108,18 @@ HACCEL BuildAccelerators(const std::vector<Accelerator>& entries) {
 
 }  // namespace
 
-Window MakeFrame(const FrameSpec& spec) {
-    const wchar_t* className = FrameClass(spec.iconKey, spec.icon);
+Window MakeFrame(const FrameDesc& desc) {
+    const wchar_t* className = FrameClass(desc.iconKey, desc.icon);
     if (!className) return nullptr;
-    HMENU menu = spec.hasMenu ? BuildMenu(spec.menu) : nullptr;
-    HWND window = ::CreateWindowExW(0, className, Wide(spec.title).c_str(), spec.style, CW_USEDEFAULT,
-                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, static_cast<HWND>(spec.owner),
-                                    menu, detail::Instance(), spec.cookie);
+    HMENU menu = desc.hasMenu ? BuildMenu(desc.menu) : nullptr;
+    HWND window = ::CreateWindowExW(0, className, Wide(desc.title).c_str(), desc.style, CW_USEDEFAULT,
+                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, static_cast<HWND>(desc.owner),
+                                    menu, detail::Instance(), desc.cookie);
     if (!window) {
         if (menu) ::DestroyMenu(menu);
         return nullptr;
     }
-    if (HACCEL table = BuildAccelerators(spec.accelerators)) detail::SetAccelerators(window, table);
+    if (HACCEL table = BuildAccelerators(desc.accelerators)) detail::SetAccelerators(window, table);
     return window;
 }
 

@@ -35,7 +35,7 @@ void EndPainting(Painting* painting) {
     delete painting;
 }
 
-bool UseFont(Painting* painting, const FontSpec& font) {
+bool UseFont(Painting* painting, const FontDesc& font) {
     if (!painting) return false;
     const std::wstring face = Wide(font.faceName);
     HFONT made = ::CreateFontW(font.height, font.width, font.escapement, font.orientation, font.weight,

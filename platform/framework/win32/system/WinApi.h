@@ -60,7 +60,7 @@ struct IconPicture {
     std::vector<bool> opaque;
 };
 
-struct FrameSpec {
+struct FrameDesc {
     void* cookie = nullptr;
     std::string title;
     std::uint32_t style = 0;
@@ -75,7 +75,7 @@ struct FrameSpec {
 // A frame window of a class with the icon, CS_DBLCLKS | CS_HREDRAW |
 // CS_VREDRAW and the COLOR_WINDOW background, at the system's default place
 // and size, not shown yet. Null when the system refused.
-Window MakeFrame(const FrameSpec& spec);
+Window MakeFrame(const FrameDesc& desc);
 
 // ---- Dialogs -----------------------------------------------------------------
 
@@ -88,7 +88,7 @@ struct DialogItem {
     short x = 0, y = 0, cx = 0, cy = 0;  // dialog units
 };
 
-struct DialogSpec {
+struct DialogDesc {
     void* cookie = nullptr;
     Window owner = nullptr;
     std::uint32_t style = 0;
@@ -103,9 +103,9 @@ struct DialogSpec {
 // The dialog built in memory as a DLGTEMPLATE and created by the system's
 // dialog manager (which converts the dialog units with the dialog font), not
 // shown yet. Null when the system refused.
-Window MakeDialog(const DialogSpec& spec);
+Window MakeDialog(const DialogDesc& desc);
 // The in-memory template that MakeDialog hands the system, for tests.
-std::vector<std::uint8_t> DialogTemplateBytes(const DialogSpec& spec);
+std::vector<std::uint8_t> DialogTemplateBytes(const DialogDesc& desc);
 
 bool ControlText(Window dialog, int id, std::string& text);
 bool SetControlText(Window dialog, int id, std::string_view text);
@@ -135,7 +135,7 @@ void Update(Window window);
 
 // ---- Painting ----------------------------------------------------------------
 
-struct FontSpec {
+struct FontDesc {
     int height, width, escapement, orientation, weight;
     std::uint8_t italic, underline, strikeOut, charSet, outPrecision, clipPrecision, quality,
         pitchAndFamily;
@@ -151,7 +151,7 @@ void EndPainting(Painting* painting);
 // Creates the font with CreateFont and selects it; the fonts created are
 // deleted after EndPainting. False when the font could not be made (the
 // selection stays).
-bool UseFont(Painting* painting, const FontSpec& font);
+bool UseFont(Painting* painting, const FontDesc& font);
 void SetAlign(Painting* painting, unsigned flags);
 void SetColor(Painting* painting, std::uint32_t color);
 void SetBackgroundMode(Painting* painting, int mode);

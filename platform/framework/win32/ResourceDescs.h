@@ -9,14 +9,14 @@
 
 namespace fw::win32 {
 
-std::vector<sys::MenuEntry> MenuSpec(const MenuResource& menu);
-std::vector<sys::Accelerator> AcceleratorSpec(const AcceleratorResource& table);
+std::vector<sys::MenuEntry> MenuDesc(const MenuResource& menu);
+std::vector<sys::Accelerator> AcceleratorDesc(const AcceleratorResource& table);
 // Empty when a row does not match the size or holds a character that is
 // neither a palette digit nor '.'.
-sys::IconPicture IconSpec(const IconResource& icon);
+sys::IconPicture IconDesc(const IconResource& icon);
 // The template as it is, face name included: the system's font mapper maps
 // classic face names such as "MS Sans Serif" and "Helv" itself.
-sys::DialogSpec DialogSpecOf(const DialogTemplate& dialog);
-sys::FontSpec FontSpecOf(const LogicalFont& font);
+sys::DialogDesc DialogDescOf(const DialogTemplate& dialog);
+sys::FontDesc FontDescOf(const LogicalFont& font);
 
 }  // namespace fw::win32

@@ -1,6 +1,6 @@
 // Resources to specifications: copies of the data in plain types; the
 // values (styles, flags, keys) are the classic ones on both sides.
-#include "ResourceSpecs.h"
+#include "ResourceDescs.h"
 
 #include <string_view>
 
@@ -44,19 +44,19 @@ sys::DialogItem::Kind KindOf(DialogItemTemplate::Kind kind) {
 
 }  // namespace
 
-std::vector<sys::MenuEntry> MenuSpec(const MenuResource& menu) {
+std::vector<sys::MenuEntry> MenuDesc(const MenuResource& menu) {
     std::vector<sys::MenuEntry> entries;
     for (const MenuItemResource& item : menu.items) entries.push_back(EntryOf(item));
     return entries;
 }
 
-std::vector<sys::Accelerator> AcceleratorSpec(const AcceleratorResource& table) {
+std::vector<sys::Accelerator> AcceleratorDesc(const AcceleratorResource& table) {
     std::vector<sys::Accelerator> entries;
     for (const AcceleratorEntry& entry : table.entries) entries.push_back({entry.flags, entry.key, entry.command});
     return entries;
 }
 
-sys::IconPicture IconSpec(const IconResource& icon) {
+sys::IconPicture IconDesc(const IconResource& icon) {
     sys::IconPicture picture;
     if (icon.width <= 0 || icon.height <= 0 || icon.rows.size() != std::size_t(icon.height)) return picture;
     for (LPCTSTR row : icon.rows) {
@@ -79,17 +79,17 @@ sys::IconPicture IconSpec(const IconResource& icon) {
     return picture;
 }
 
-sys::DialogSpec DialogSpecOf(const DialogTemplate& dialog) {
-    sys::DialogSpec spec;
-    spec.style = dialog.style;
-    spec.exStyle = dialog.exStyle;
-    spec.x = dialog.x;
-    spec.y = dialog.y;
-    spec.cx = dialog.cx;
-    spec.cy = dialog.cy;
-    spec.caption = Text(dialog.caption);
-    spec.pointSize = dialog.pointSize;
-    spec.faceName = Text(dialog.faceName);
+sys::DialogDesc DialogDescOf(const DialogTemplate& dialog) {
+    sys::DialogDesc desc;
+    desc.style = dialog.style;
+    desc.exStyle = dialog.exStyle;
+    desc.x = dialog.x;
+    desc.y = dialog.y;
+    desc.cx = dialog.cx;
+    desc.cy = dialog.cy;
+    desc.caption = Text(dialog.caption);
+    desc.pointSize = dialog.pointSize;
+    desc.faceName = Text(dialog.faceName);
     for (const DialogItemTemplate& item : dialog.items) {
         sys::DialogItem control;
         control.kind = KindOf(item.kind);
@@ -100,13 +100,13 @@ sys::DialogSpec DialogSpecOf(const DialogTemplate& dialog) {
         control.y = item.y;
         control.cx = item.cx;
         control.cy = item.cy;
-        spec.items.push_back(std::move(control));
+        desc.items.push_back(std::move(control));
     }
-    return spec;
+    return desc;
 }
 
-sys::FontSpec FontSpecOf(const LogicalFont& font) {
-    return sys::FontSpec{font.height,        font.width,        font.escapement,   font.orientation,
+sys::FontDesc FontDescOf(const LogicalFont& font) {
+    return sys::FontDesc{font.height,        font.width,        font.escapement,   font.orientation,
                          font.weight,        font.italic,       font.underline,    font.strikeOut,
                          font.charSet,       font.outPrecision, font.clipPrecision, font.quality,
                          font.pitchAndFamily, font.faceName.Str()};
