@@ -6,6 +6,7 @@
 #include "ShellFixture.h"
 
 #include "app/UnitToolFrame.h"
+#include "net/MessageTexts.h"
 #include "res/Resource.h"
 
 #include <chrono>
@@ -18,7 +19,7 @@ using apptest::Shell;
 using fw::testing::DialogInput;
 using ws::testing::Call;
 
-constexpr const char* kUnitNotActive = "The Unit is not Active";
+using net_text::kUnitNotActive;
 
 // Types four accepted fields and presses Go.
 void AcceptFields(DialogInput& input) {
@@ -178,7 +179,7 @@ TEST_F(Shell, ConfigureAcceptedBroadcastsAndRepaints) {
     EXPECT_EQ(ws::testing::CallSequence().front(), Call::WSAStartup);
     EXPECT_EQ(ws::testing::StartCount(), 0);
     ASSERT_FALSE(boxes.empty());
-    EXPECT_EQ(boxes.front().text, "WSAStartup failed");
+    EXPECT_EQ(boxes.front().text, net_text::kWsaStartupFailed);
     EXPECT_EQ(fw::testing::InvalidationCount(window), before + 1);
 }
 
@@ -223,9 +224,9 @@ TEST_F(Shell, VerifyWaitsTwoSecondsReportsAndRepaints) {
     const auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_GE(elapsed, std::chrono::milliseconds(2000));
     ASSERT_GE(boxes.size(), 3u);
-    EXPECT_EQ(boxes.front().text, "WSAStartup failed");
+    EXPECT_EQ(boxes.front().text, net_text::kWsaStartupFailed);
     EXPECT_EQ(boxes.back().text, kUnitNotActive);
-    EXPECT_EQ(boxes.back().caption, "Tarvelo");
+    EXPECT_EQ(boxes.back().caption, net_text::kProbeResultCaption);
     EXPECT_EQ(boxes.front().caption, apptest::kAppName);
     EXPECT_EQ(fw::testing::InvalidationCount(window), before + 1);
     EXPECT_EQ(ws::testing::StartCount(), 0);

@@ -11,8 +11,7 @@ void NetTest::SetUp() {
     fw::testing::Reset();
     fw::testing::SetApplicationName(kAppName);
     fw::testing::SetMessageBoxHandler([this](const fw::testing::MessageBoxCall& call) {
-        m_boxes.push_back({call.text.Str(), call.caption.Str(), call.type, call.owner,
-                           ws::testing::CallLog().size()});
+        m_boxes.push_back(testboxes::Record(call));
         return IDOK;
     });
     ws::testing::ClearFailures();
@@ -45,20 +44,7 @@ void NetTest::FillPacket(unsigned char value) {
 }
 
 void NetTest::ExpectBoxes(const std::vector<ExpectedBox>& expected) const {
-    ASSERT_EQ(m_boxes.size(), expected.size()) << "number of message boxes";
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        SCOPED_TRACE("box " + std::to_string(i + 1) + " \"" + m_boxes[i].text + "\"");
-        EXPECT_EQ(m_boxes[i].text, expected[i].text);
-        EXPECT_EQ(m_boxes[i].caption, expected[i].caption ? expected[i].caption : kAppName);
-        EXPECT_EQ(m_boxes[i].type, MB_OK);
-        EXPECT_EQ(m_boxes[i].owner, nullptr);
-        EXPECT_EQ(m_boxes[i].callsBefore, expected[i].callsBefore) << "socket calls made before the box";
-    }
-}
-
-std::size_t CountCalls(ws::testing::Call call) {
-    const auto calls = ws::testing::CallSequence();
-    return std::size_t(std::count(calls.begin(), calls.end(), call));
+    testboxes::ExpectBoxes(m_boxes, expected, kAppName);
 }
 
 }  // namespace nettest

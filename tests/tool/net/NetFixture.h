@@ -5,6 +5,7 @@
 #pragma once
 
 #include "InPrivateNetwork.h"
+#include "RecordedBoxes.h"
 #include "params/UnitParamsDialog.h"
 
 #include <framework/Testing.h>
@@ -12,10 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstddef>
 #include <memory>
-#include <ostream>
-#include <string>
 #include <vector>
 
 namespace nettest {
@@ -24,13 +22,9 @@ namespace nettest {
 // caption of its own is told apart from the probe's "Tarvelo".
 inline constexpr const char kAppName[] = "UNITTOOL";
 
-struct ShownBox {
-    std::string text;
-    std::string caption;
-    UINT type;
-    HWND owner;
-    std::size_t callsBefore;  // socket calls made before the box was shown
-};
+using testboxes::CountCalls;
+using testboxes::ExpectedBox;
+using testboxes::ShownBox;
 
 // The private network of these tests: a broadcast goes out on loopback and
 // is received there, and one CPU keeps loopback datagrams in the order sent
@@ -45,14 +39,6 @@ inline constexpr netns::Options kNetwork{.broadcastOnLoopback = true, .oneCpu = 
         if (!(peer).ok() && !netns::InsidePrivateNetwork()) GTEST_SKIP() << (peer).error(); \
         ASSERT_TRUE((peer).ok()) << (peer).error();                                          \
     } while (0)
-
-// A box a test expects: text, caption (null: the default caption) and how
-// many socket calls precede it.
-struct ExpectedBox {
-    const char* text;
-    const char* caption;
-    std::size_t callsBefore;
-};
 
 class NetTest : public ::testing::Test {
 protected:
@@ -74,11 +60,4 @@ private:
     std::unique_ptr<CUnitParamsDialog> m_dialog;
 };
 
-std::size_t CountCalls(ws::testing::Call call);
-
 }  // namespace nettest
-
-namespace ws::testing {
-// Readable call names in test messages.
-inline std::ostream& operator<<(std::ostream& os, Call call) { return os << CallName(call); }
-}  // namespace ws::testing
