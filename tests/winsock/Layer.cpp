@@ -1,7 +1,5 @@
 #include "Layer.h"
 
-#include <cstring>
-
 namespace layer {
 
 void Started::SetUp()
@@ -17,21 +15,6 @@ void Started::TearDown()
     ws::testing::ClearFailures();
     while (ws::testing::StartCount() > 0) WSACleanup();
 }
-
-sockaddr_in Address(ws::u_long networkAddress, u_short port)
-{
-    sockaddr_in address;
-    std::memset(&address, 0, sizeof address);
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = networkAddress;
-    return address;
-}
-
-sockaddr_in Loopback(u_short port) { return Address(htonl(INADDR_LOOPBACK), port); }
-
-const sockaddr* AsAddress(const sockaddr_in& address) { return reinterpret_cast<const sockaddr*>(&address); }
-sockaddr* AsAddress(sockaddr_in& address) { return reinterpret_cast<sockaddr*>(&address); }
 
 SOCKET BoundLoopbackSocket(u_short* port)
 {

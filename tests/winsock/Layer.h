@@ -2,6 +2,8 @@
 // started, and loopback sockets with the ports the system chose.
 #pragma once
 
+#include "SocketAddress.h"
+
 #include <winsock/Testing.h>
 #include <winsock/Winsock.h>
 
@@ -19,11 +21,6 @@ protected:
     void TearDown() override;
     WSADATA data_ = {};
 };
-
-sockaddr_in Address(ws::u_long networkAddress, u_short port);
-sockaddr_in Loopback(u_short port);
-const sockaddr* AsAddress(const sockaddr_in& address);
-sockaddr* AsAddress(sockaddr_in& address);
 
 // A UDP socket bound to 127.0.0.1 on a port the system chose; INVALID_SOCKET
 // (and a test failure) if any step failed.

@@ -2,6 +2,7 @@
 // forwarding layer adds (the last error kept per thread, the seams), and
 // where Wine answers otherwise than Windows does. Each of those cases asserts
 // what Wine does and says what Windows does, so that a change in Wine shows.
+#include "SocketAddress.h"
 #include "ThreadLastError.h"
 
 #include <winsock/Testing.h>
@@ -10,24 +11,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstring>
 #include <thread>
 
 namespace {
 
 constexpr WORD kVersion11 = MAKEWORD(1, 1);
 
-sockaddr_in Address(ws::u_long networkAddress, u_short port) {
-    sockaddr_in address;
-    std::memset(&address, 0, sizeof address);
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = networkAddress;
-    return address;
-}
-
-const sockaddr* AsAddress(const sockaddr_in& a) { return reinterpret_cast<const sockaddr*>(&a); }
-sockaddr* AsAddress(sockaddr_in& a) { return reinterpret_cast<sockaddr*>(&a); }
+using layer::Address;
+using layer::AsAddress;
 
 class WineSockets : public ::testing::Test {
 protected:
