@@ -10,6 +10,10 @@
 #include <cstring>
 
 namespace nettest {
+
+// Long enough for any machine; only reached when a datagram never comes.
+const int kLoopbackDeliveryWaitMs = 10000;
+
 namespace {
 
 sockaddr_in Address(const char* dotted, std::uint16_t port) {
@@ -20,8 +24,6 @@ sockaddr_in Address(const char* dotted, std::uint16_t port) {
     return a;
 }
 
-// Long enough for any machine; only reached when a datagram never comes.
-constexpr int kDeliveryWaitMs = 10000;
 
 }  // namespace
 
@@ -65,15 +67,6 @@ std::optional<Datagram> UdpPeer::Receive(int waitMs) {
     char dotted[INET_ADDRSTRLEN] = {};
     inet_ntop(AF_INET, &from.sin_addr, dotted, sizeof dotted);
     return Datagram{std::vector<unsigned char>(buffer, buffer + n), dotted, ntohs(from.sin_port)};
-}
-
-bool WaitForLoopbackDelivery() {
-    UdpPeer receiver("127.0.0.1", 0);
-    UdpPeer sender("127.0.0.1", 0);
-    if (!receiver.ok() || !sender.ok()) return false;
-    const unsigned char marker[] = {'m'};
-    if (!sender.SendTo("127.0.0.1", receiver.port(), marker)) return false;
-    return receiver.Receive(kDeliveryWaitMs).has_value();
 }
 
 }  // namespace nettest

@@ -44,4 +44,8 @@ private:
 // quiet host). False when the check itself could not be made.
 bool WaitForLoopbackDelivery();
 
+// How long WaitForLoopbackDelivery waits for its marker datagram; each
+// platform's UdpPeer gives its own. Only reached when the datagram never comes.
+extern const int kLoopbackDeliveryWaitMs;
+
 }  // namespace nettest

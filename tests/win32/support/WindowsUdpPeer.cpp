@@ -15,9 +15,10 @@
 
 namespace nettest {
 
-namespace {
+// Long enough for Wine on loopback; only reached when a datagram never comes.
+const int kLoopbackDeliveryWaitMs = 2000;
 
-constexpr int kDeliveryWaitMs = 2000;
+namespace {
 
 sockaddr_in Address(const char* dotted, std::uint16_t port) {
     sockaddr_in address;
@@ -97,15 +98,6 @@ std::optional<Datagram> UdpPeer::Receive(int waitMs) {
     datagram.fromAddress = Dotted(from.sin_addr);
     datagram.fromPort = ::ntohs(from.sin_port);
     return datagram;
-}
-
-bool WaitForLoopbackDelivery() {
-    UdpPeer receiver("127.0.0.1", 0);
-    UdpPeer sender("127.0.0.1", 0);
-    if (!receiver.ok() || !sender.ok()) return false;
-    const unsigned char marker[] = {'m'};
-    if (!sender.SendTo("127.0.0.1", receiver.port(), marker)) return false;
-    return receiver.Receive(kDeliveryWaitMs).has_value();
 }
 
 }  // namespace nettest
