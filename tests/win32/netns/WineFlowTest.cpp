@@ -11,6 +11,7 @@
 #include "SnmpAgent.h"
 #include "UnitStandIn.h"
 #include "Waiting.h"
+#include "WholeStory.h"
 #include "WineFlow.h"
 
 #include <gmock/gmock.h>
@@ -24,12 +25,11 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using Row = std::vector<std::string>;
 
 constexpr const char* kProbeCaption = "Tarvelo";
 constexpr const char* kUnitActive = "The Unit is Active";
 constexpr const char* kUnitNotActive = "The Unit is not Active";
-constexpr const char* kOfferedAddress = "10.77.0.20";
+using story::kOfferedAddress;
 constexpr auto kArrival = std::chrono::milliseconds(10000);
 constexpr long long kProbeWaitMs = 2000;
 constexpr std::size_t kRepliesPerConfigure = 5;
@@ -220,43 +220,24 @@ INSTANTIATE_TEST_SUITE_P(UnitSide, WineVerify, ::testing::ValuesIn(kVerifyRows),
 // Configure, the stand-in taking the reply and configuring itself, then
 // Verify against snmpd there; the capture decoded by tshark.
 TEST_F(WineFlowTest, ConfigureThenVerifyFindsTheUnitActive) {
-    UnitStandIn unit(Network(), Dir());
-    ASSERT_EQ(unit.Listen(), "");
-    SnmpAgent agent(Network(), Dir());
-    ASSERT_EQ(agent.Start(ToolCommunity()), "");
-    PacketCapture capture(Network(), Dir());
-    ASSERT_EQ(capture.Start(), "");
+    story::UnitSide side(Network(), Dir());
+    ASSERT_EQ(side.Start(), "");
 
     const std::string goOn = Dir().File("unit-configured");
     ASSERT_EQ(m_run->Start(Then(ConfigureCommand("configure", kOfferedAddress),
                                 {"await", wine::FlowRun::WindowsPath(goOn), "verify"})),
               "");
-    const bool configured = WaitUntil([&] { return !unit.Record().configured.empty(); }, kArrival);
+    const bool configured = WaitUntil([&] { return !side.unit.Record().configured.empty(); }, kArrival);
     WriteFile(goOn, "configured\n");
     wine::Report report;
     ASSERT_EQ(m_run->Finish(report), "");
-    ASSERT_TRUE(configured) << unit.Log();
-    EXPECT_THAT(unit.Record().configured, ElementsAre("address=10.77.0.20/24 router=10.77.0.1"));
+    ASSERT_TRUE(configured) << side.unit.Log();
+    EXPECT_THAT(side.unit.Record().configured, ElementsAre(story::kConfigured));
 
     ASSERT_EQ(report.commands.size(), 3u) << report.text;
     EXPECT_THAT(Texts(report.boxes), ElementsAre(kUnitActive)) << report.text;
 
-    ASSERT_EQ(capture.WaitFor("dhcp", kRepliesPerConfigure), "");
-    ASSERT_EQ(capture.WaitFor("snmp", 2), "");
-    ASSERT_EQ(capture.Stop(), "");
-    const auto replies = DecodeFields(Dir(), capture.File(), "dhcp",
-                                      {"udp.srcport", "ip.dst", "udp.dstport", "dhcp.type", "dhcp.ip.your",
-                                       "dhcp.hw.mac_addr", "dhcp.option.subnet_mask", "dhcp.option.router"});
-    ASSERT_EQ(replies.error, "");
-    const Row reply{"67", plan::kLimitedBroadcast, "68", "2", kOfferedAddress, Network().UnitMacText(),
-                    plan::kSubnetMask, plan::kToolAddress};
-    EXPECT_THAT(replies.rows, ElementsAre(reply, reply, reply, reply, reply));
-    const auto exchange = DecodeFields(Dir(), capture.File(), "snmp",
-                                       {"ip.src", "udp.srcport", "ip.dst", "udp.dstport", "snmp.community"});
-    ASSERT_EQ(exchange.error, "");
-    EXPECT_THAT(exchange.rows,
-                ElementsAre(Row{plan::kToolAddress, "10001", kOfferedAddress, "161", ToolCommunity()},
-                            Row{kOfferedAddress, "161", plan::kToolAddress, "10001", ToolCommunity()}));
+    story::ExpectCapturedStory(side.capture, Network(), Dir());
 }
 
 }  // namespace
