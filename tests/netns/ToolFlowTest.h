@@ -8,6 +8,7 @@
 
 #include "GoldenPackets.h"
 #include "PrivateNetworkTest.h"
+#include "net/MessageTexts.h"
 
 #include <framework/Testing.h>
 #include <winsock/Testing.h>
@@ -23,9 +24,9 @@ namespace netns {
 // The default caption of boxes without one of their own, set for these tests
 // so that it is told apart from the probe's own caption.
 inline constexpr const char* kApplicationName = "tarvelo-e2e";
-inline constexpr const char* kProbeCaption = "Tarvelo";
-inline constexpr const char* kUnitActive = "The Unit is Active";
-inline constexpr const char* kUnitNotActive = "The Unit is not Active";
+inline constexpr const char* kProbeCaption = net_text::kProbeResultCaption;
+using net_text::kUnitActive;
+using net_text::kUnitNotActive;
 
 struct ShownBox {
     std::string text;

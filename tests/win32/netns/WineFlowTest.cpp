@@ -13,6 +13,7 @@
 #include "Waiting.h"
 #include "WholeStory.h"
 #include "WineFlow.h"
+#include "net/MessageTexts.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -26,9 +27,9 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-constexpr const char* kProbeCaption = "Tarvelo";
-constexpr const char* kUnitActive = "The Unit is Active";
-constexpr const char* kUnitNotActive = "The Unit is not Active";
+constexpr const char* kProbeCaption = net_text::kProbeResultCaption;
+using net_text::kUnitActive;
+using net_text::kUnitNotActive;
 using story::kOfferedAddress;
 constexpr auto kArrival = std::chrono::milliseconds(10000);
 constexpr long long kProbeWaitMs = 2000;
