@@ -9,6 +9,9 @@ inline constexpr ws::u_short kProbeLocalPort = 10001;
 inline constexpr ws::u_short kAgentPort = 161;
 inline constexpr int kSendFlags = 0;
 
+// How long Verify gives the unit to answer before the receives.
+inline constexpr unsigned kAnswerWaitMilliseconds = 2000;
+
 // Non-blocking receives tried, without any wait, before giving up.
 inline constexpr int kReceiveAttempts = 200;
 inline constexpr int kReceiveFlags = 0;

@@ -26,6 +26,7 @@
 #include "net/BootpReply.h"
 #include "net/ConfigurationBroadcast.h"
 #include "net/MessageTexts.h"
+#include "net/ProbeExchange.h"
 
 #include <unistd.h>
 
@@ -42,7 +43,7 @@ namespace plan = netns::plan;
 
 constexpr double kConfigureGoalMs = 1.0;  // five datagrams on the wire after Go
 constexpr double kVerifyGoalMs = 5.0;     // over the wait
-constexpr double kVerifyWaitMs = 2000.0;  // the wait of Admin > Verify
+constexpr double kVerifyWaitMs = snmp::kAnswerWaitMilliseconds;  // the wait of Admin > Verify
 constexpr const char* kIfNumberOid = "1.3.6.1.2.1.2.1.0";
 constexpr std::chrono::milliseconds kDatagramLimit{1000};
 
