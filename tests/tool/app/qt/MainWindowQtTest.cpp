@@ -4,7 +4,9 @@
 
 #include "res/Resource.h"
 
+#include <QCoreApplication>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
@@ -104,9 +106,16 @@ TEST_F(QtShell, F1OpensTheAboutBox) {
 
             closers[k](dialog);
         });
-        // F1 reaches the accelerator of the active window.
+        // F1 reaches the accelerator of the active window: wait until the
+        // box of the round before is gone for good and the frame has the
+        // focus again, as a user's next key press would find it.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         frame->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return QGuiApplication::modalWindow() == nullptr &&
+                   QGuiApplication::focusWindow() == frame->windowHandle();
+        }));
         script.Start();
         QTest::keyClick(frame, Qt::Key_F1);
         EXPECT_EQ(script.Done(), 1);
