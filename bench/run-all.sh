@@ -3,7 +3,7 @@
 # builders and parsers, start-up beside the Qt floor, and (as root) command
 # latency inside private network namespaces. Prints one table, figure |
 # Tarvelo | peer | ratio, with the machine's core count, and writes it into
-# the Benchmarks section of README.md.
+# docs/benchmarks.md.
 #
 #   bench/run-all.sh [--runs N]     N: start-up runs of each program (30)
 set -euo pipefail
@@ -52,8 +52,8 @@ table=$(awk -f "$root/bench/print-table.awk" "$records")
 echo
 echo "$table"
 
-# The latest table goes between the markers of the README's Benchmarks section.
-section="$root/README.md"
+# The latest table goes between the markers of docs/benchmarks.md.
+section="$root/docs/benchmarks.md"
 if [[ -f "$section" ]] && grep -q '<!-- bench-table:begin -->' "$section"; then
   {
     sed '/<!-- bench-table:begin -->/q' "$section"
