@@ -4,7 +4,8 @@
 # CTest suite, whose programs run under Wine (one shared prefix and
 # wineserver for the run), the window smoke test under Xvfb and the
 # namespace scenarios. Exits non-zero when any test fails. The packages come
-# from deps/debian-packages.txt (scripts/setup.sh installs them).
+# from deps/debian-packages.txt: its "windows" group, and googletest, xvfb
+# and xdotool of the others (scripts/setup.sh, given no group, installs all).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The whole test suite, as the README and CI (.ci/run) run it: sets up the
-# machine and the default build (scripts/setup.sh), then runs every test
-# through CTest, in parallel, once in each build below, in turn. Stops with a
-# non-zero status at the first run that fails.
+# The whole test suite, as the README and CI (.ci/run) run it: installs every
+# group of deps/debian-packages.txt that is missing (scripts/setup.sh),
+# configures the CMake preset "default" into build/default and builds
+# everything, then runs every test through CTest, in parallel, once in each
+# build below, in turn. Stops with a non-zero status at the first run that
+# fails. Run again, it installs nothing and rebuilds only what changed.
 #
 # A test without a time limit of its own fails after five minutes (the test
 # presets' timeout), so one hang cannot hold up CI.
@@ -11,8 +13,10 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
-# Set-up: the packages of deps/debian-packages.txt, the default build.
+# Set-up: every package group, the whole default build.
 scripts/setup.sh
+cmake --preset default
+cmake --build --preset default
 
 # 1. The default build (preset "default", build/default).
 echo "test: the default build"
