@@ -13,8 +13,6 @@
 # UpgradeCode and the version (a name-based UUID), so that every package of
 # a version is the same product and a later version is a major upgrade.
 
-include_guard(GLOBAL)
-
 find_program(TARVELO_WIXL wixl REQUIRED DOC "wixl (msitools): builds Windows Installer packages")
 
 set(TARVELO_MSI_UPGRADE_CODE 24055F88-FC47-41B0-A797-3A74D6D63DC2)
