@@ -8,18 +8,17 @@
 # new version) and the older package then refuses to install; a silent
 # uninstall leaves no file, shortcut or registry key of it.
 #
-#   msi-install.sh MSI_FACTS LATER_MSI_FACTS SHOW_SHORTCUT_EXE BASE_PREFIX WORK_DIR
+#   msi-install.sh MSI_FACTS LATER_MSI_FACTS SHOW_SHORTCUT_EXE WORK_DIR
 #
-# The installed program is only started and closed: nothing is sent. Runs
-# itself again inside xvfb-run; exit 77 (skipped) when a tool is missing.
+# Run by ../wine-on-display.sh, in a Wine prefix of its own on a virtual
+# display. The installed program is only started and closed: nothing is
+# sent. Exit 77 (skipped) when xdotool is missing.
 set -euo pipefail
 
 facts=${1:?msi-facts.txt}
 later_facts=${2:?msi-facts.txt of the later version}
 show_shortcut=${3:?show-shortcut.exe}
-base=${4:?base prefix}
-work=${5:?work dir}
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+work=${4:?work dir}
 readonly kSkipped=77
 readonly kWaitSeconds=30
 readonly kFrameTitle=Tarvelo  # the main window's title (the string table)
@@ -28,31 +27,13 @@ readonly kProductsKey='HKLM\Software\Classes\Installer\Products'
 # ERROR_INSTALL_FAILURE (1603), as a Unix exit status keeps it: its low byte.
 readonly kInstallFailedStatus=$((1603 % 256))
 
-if [[ ${TARVELO_MSI_INSIDE_XVFB:-} != 1 ]]; then
-    for tool in xvfb-run xdotool; do
-        if ! command -v "$tool" >/dev/null; then
-            echo "msi-install: skipped: $tool is not installed (see deps/debian-packages.txt)"
-            exit $kSkipped
-        fi
-    done
-    rm -rf "$work"
-    mkdir -p "$work"
-    "$here/../wine-session.sh" clone "$base" "$work/prefix"
-    export TARVELO_MSI_INSIDE_XVFB=1
-    exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+if ! command -v xdotool >/dev/null; then
+    echo "msi-install: skipped: xdotool is not installed (see deps/debian-packages.txt)"
+    exit $kSkipped
 fi
-
-# Wine's menu builder would copy the shortcut into this machine's desktop
-# menus (~/.local/share/applications): turned off, and its places kept in
-# the work directory should anything still write there.
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-export XDG_DATA_HOME=$work/xdg-data XDG_CONFIG_HOME=$work/xdg-config
+[[ -n ${WINEPREFIX:-} ]] || { echo "msi-install: run me through wine-on-display.sh" >&2; exit 2; }
 program_pid=
-cleanup() {
-    [[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null || true
-    wineserver -k 2>/dev/null || true
-}
-trap cleanup EXIT
+trap '[[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null || true' EXIT
 
 fail() {
     echo "msi-install: FAILED: $*" >&2
