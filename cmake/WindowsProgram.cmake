@@ -1,5 +1,7 @@
 # tarvelo.exe: the tool on the Win32 window system, with its icon also
-# compiled as a resource (windres) so that the file manager shows it.
+# compiled as a resource (windres) so that the file manager shows it, and a
+# version resource (res/VersionInfo.rc.in) with the project version and the
+# product's names of cmake/WindowsProduct.cmake.
 # Included by app/CMakeLists.txt when building for Windows.
 #
 # The .ico is written at build time from the same IconResource data that the
@@ -14,6 +16,7 @@ set(_win32_dir ${PROJECT_SOURCE_DIR}/platform/framework/win32)
 set(_ico_dir ${CMAKE_CURRENT_BINARY_DIR}/win32-resources)
 set(_ico ${_ico_dir}/frame.ico)
 set(_rc ${_ico_dir}/tarvelo.rc)
+set(_version_rc ${_ico_dir}/VersionInfo.rc)
 set(_icon_writer ${_ico_dir}/write-icon-file)
 
 # The frame's resource id, from the ids header that code and resources share.
@@ -49,9 +52,12 @@ file(WRITE ${_rc}.in
   "IDR_MAINFRAME ICON \"frame.ico\"\n")
 configure_file(${_rc}.in ${_rc} COPYONLY)
 set_source_files_properties(${_rc} PROPERTIES OBJECT_DEPENDS ${_ico})
+configure_file(${PROJECT_SOURCE_DIR}/res/VersionInfo.rc.in ${_version_rc} @ONLY)
 
 enable_language(RC)
-add_executable(tarvelo WIN32 Globals.cpp ${_rc})
+add_executable(tarvelo WIN32 Globals.cpp ${_rc} ${_version_rc})
+# The icon file, for the installer's shortcut and installed-programs entry.
+set_property(TARGET tarvelo PROPERTY TARVELO_ICON_FILE ${_ico})
 target_include_directories(tarvelo PRIVATE ${PROJECT_SOURCE_DIR} ${_ico_dir})
 target_link_libraries(tarvelo PRIVATE tarvelo_app tarvelo_unit tarvelo_res tarvelo_framework_win32)
 install(TARGETS tarvelo RUNTIME DESTINATION bin)
