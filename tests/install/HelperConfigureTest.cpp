@@ -2,7 +2,9 @@
 // (tarvelo_configure_cycles, ConfigureCycles.cpp), inside the private network
 // (root only: the test drops to the ordinary user as the install test does):
 // - without the port helper beside the program (the build tree, a copy of
-//   the program) it shows "Bind error", then "WSAEACCES:", and sends nothing;
+//   the program), with a helper that holds no right, or one that the user may
+//   not run (closed to a group as the README shows), it shows "Bind error",
+//   then "WSAEACCES:", and sends nothing; a member of that group sends;
 // - with the helper installed beside it and granted the right, 1,000
 //   Configures in a row each send their five replies from port 67, and the
 //   process holds as many descriptors and children, and as much memory, at
@@ -20,10 +22,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <regex>
 #include <thread>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,6 +45,15 @@ constexpr long kResidentSlackKb = 16;
 
 // Where an install puts the program and the helper, below a prefix.
 constexpr const char kProgramFile[] = "bin/tarvelo_configure_cycles";
+// The group an administrator leaves port 67 to; the ordinary user is no
+// member unless a test makes it one.
+constexpr gid_t kHelperGroup = 65533;
+
+// The helper beside the program: none, there without the right, granted the
+// right, or granted it and open to kHelperGroup alone (root:group, 0750).
+enum class Helper { None, WithoutTheRight, Granted, GrantedToTheGroup };
+
+const std::vector<std::string> kRefusedBoxes{"1 Bind error", "1 WSAEACCES:"};
 
 netns::TypedFields Fields(const netns::PrivateNetwork& network) {
     return {"10.77.0.20", netns::plan::kSubnetMask, netns::plan::kToolAddress, network.UnitMacText()};
@@ -87,14 +100,15 @@ protected:
             << "ports from " << start.output << " are open to every user: the test would prove nothing";
     }
 
-    // Runs `program` as the ordinary user for `cycles` Configures; its output.
+    // Runs `program` as the ordinary user (a member of kHelperGroup if
+    // `inGroup`) for `cycles` Configures; its output.
     CyclesOutput Run(const std::string& program, int cycles, const std::string& logName,
-                     std::chrono::seconds limit) {
+                     std::chrono::seconds limit, bool inGroup = false) {
         const auto f = Fields(Network());
-        auto child = netns::ChildProcess::Start(
-            AsOrdinaryUser({program, std::to_string(cycles), f.ipAddress, f.subnetMask, f.gateway,
-                            f.hardwareAddress}),
-            Dir().File(logName), {}, Dir().File(logName + ".errors"));
+        auto argv = AsOrdinaryUser(
+            {program, std::to_string(cycles), f.ipAddress, f.subnetMask, f.gateway, f.hardwareAddress});
+        if (inGroup) *std::find(argv.begin(), argv.end(), "--clear-groups") = "--groups=" + std::to_string(kHelperGroup);
+        auto child = netns::ChildProcess::Start(argv, Dir().File(logName), {}, Dir().File(logName + ".errors"));
         EXPECT_TRUE(child.Valid());
         const int status = child.Wait(limit);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
@@ -104,17 +118,23 @@ protected:
         return ParseOutput(Log(logName));
     }
 
-    // An install of the program below Dir()/<name>, with the helper beside
-    // it (granted the right) or without it; "" or what failed.
-    std::string InstallPrefix(const std::string& name, bool withHelper, std::string* program) {
+    // An install of the program below Dir()/<name>, the helper beside it as
+    // asked; "" or what failed.
+    std::string InstallPrefix(const std::string& name, Helper withHelper, std::string* program) {
         const auto prefix = Dir().File(name);
         *program = prefix + "/" + kProgramFile;
         if (auto error = install::CopyProgram(TARVELO_CONFIGURE_CYCLES, *program); !error.empty()) return error;
         if (auto error = install::OpenToEveryone(Dir().Path(), *program); !error.empty()) return error;
-        if (!withHelper) return "";
+        if (withHelper == Helper::None) return "";
         const auto helper = prefix + "/" + TARVELO_HELPER_FILE;
         if (auto error = install::CopyProgram(TARVELO_BIND_HELPER, helper); !error.empty()) return error;
         if (auto error = install::OpenToEveryone(Dir().Path(), helper); !error.empty()) return error;
+        if (withHelper == Helper::WithoutTheRight) return "";
+        // As the README tells an administrator: the group first (changing it
+        // drops a capability), then the mode, then the right.
+        if (withHelper == Helper::GrantedToTheGroup &&
+            (chown(helper.c_str(), 0, kHelperGroup) != 0 || chmod(helper.c_str(), 0750) != 0))
+            return "cannot close " + helper + " to group " + std::to_string(kHelperGroup);
         const netns::Argv grant{"setcap", "cap_net_bind_service=ep", helper};
         const auto granted = netns::RunProgram(grant);
         if (granted.exitCode != 0) return install::Explain(grant, granted);
@@ -122,7 +142,7 @@ protected:
     }
 };
 
-TEST_F(HelperConfigure, WithoutTheHelperShowsBindErrorThenAccessAsBefore) {
+TEST_F(HelperConfigure, WithoutAHelperItMayUseShowsBindErrorThenAccessAsBefore) {
     netns::UnitStandIn unit(Network(), Dir());
     ASSERT_EQ(unit.Listen(), "");
 
@@ -131,14 +151,21 @@ TEST_F(HelperConfigure, WithoutTheHelperShowsBindErrorThenAccessAsBefore) {
         programs.emplace_back("the build tree's program", TARVELO_CONFIGURE_CYCLES);
     else
         std::cout << "the build tree is closed to other users; only a copied program is tried\n";
-    std::string copied;
-    ASSERT_EQ(InstallPrefix("copied", false, &copied), "");
+    std::string copied, ungranted, closed;
+    ASSERT_EQ(InstallPrefix("copied", Helper::None, &copied), "");
     programs.emplace_back("a copied program", copied);
+    ASSERT_EQ(InstallPrefix("ungranted", Helper::WithoutTheRight, &ungranted), "");
+    programs.emplace_back("a helper without the right", ungranted);
+    const auto closedToGroup = InstallPrefix("group", Helper::GrantedToTheGroup, &closed);
+    if (closedToGroup.find("setcap") != std::string::npos)
+        std::cout << "the temporary directory cannot hold a capability: the group case is left out\n";
+    else
+        programs.emplace_back("a helper closed to a group the user is not in", closed);
 
     for (std::size_t i = 0; i < programs.size(); ++i) {
         SCOPED_TRACE(programs[i].first);
         const auto out = Run(programs[i].second, 1, "cycles-" + std::to_string(i) + ".log", 60s);
-        EXPECT_EQ(out.boxes, (std::vector<std::string>{"1 Bind error", "1 WSAEACCES:"}));
+        EXPECT_EQ(out.boxes, kRefusedBoxes);
         EXPECT_EQ(out.summary, "cycles=1 sent=0 boxes=2");
     }
     // Nothing reached the unit: wait as long as a send would take to show.
@@ -146,11 +173,26 @@ TEST_F(HelperConfigure, WithoutTheHelperShowsBindErrorThenAccessAsBefore) {
     EXPECT_EQ(unit.Record().datagrams.size(), 0u);
 }
 
+TEST_F(HelperConfigure, AMemberOfTheHelpersGroupSendsTheReplies) {
+    netns::UnitStandIn unit(Network(), Dir());
+    ASSERT_EQ(unit.Listen(), "");
+    std::string program;
+    const auto prepared = InstallPrefix("group", Helper::GrantedToTheGroup, &program);
+    if (prepared.find("setcap") != std::string::npos)
+        GTEST_SKIP() << "the temporary directory cannot hold a capability: " << prepared;
+    ASSERT_EQ(prepared, "");
+
+    const auto out = Run(program, 1, "member.log", 60s, /*inGroup=*/true);
+    EXPECT_EQ(out.boxes, std::vector<std::string>{});
+    EXPECT_EQ(out.summary, "cycles=1 sent=5 boxes=0");
+    EXPECT_TRUE(netns::WaitUntil([&] { return unit.Record().datagrams.size() >= 5; }, 10s));
+}
+
 TEST_F(HelperConfigure, ThousandConfiguresThroughTheHelperSendEveryReplyAndLeaveNothingBehind) {
     netns::UnitStandIn unit(Network(), Dir());
     ASSERT_EQ(unit.Listen(), "");
     std::string program;
-    const auto prepared = InstallPrefix("installed", true, &program);
+    const auto prepared = InstallPrefix("installed", Helper::Granted, &program);
     if (prepared.find("setcap") != std::string::npos)
         GTEST_SKIP() << "the temporary directory cannot hold a capability: " << prepared;
     ASSERT_EQ(prepared, "");
