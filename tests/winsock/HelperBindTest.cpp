@@ -4,6 +4,7 @@
 // bind privileged ports for itself (the helper, started as root there, still
 // has it), so that every bind of port 67 it makes goes through the helper.
 #include "Descriptors.h"
+#include "HelperPorts.h"
 #include "Layer.h"
 #include "Namespace.h"
 #include "Privileges.h"
@@ -13,20 +14,10 @@
 
 namespace {
 
-constexpr int kAllowedPorts[] = {WINSOCK_BIND_HELPER_PORTS};
-constexpr ws::u_short kPort = kAllowedPorts[0];
+constexpr ws::u_short kPort = helperports::kFirst;
 constexpr int kUnprivilegedPortStart = 1024;
 
-// A privileged port the helper may not bind.
-ws::u_short OtherPort()
-{
-    for (int port = 1023; port > 0; --port) {
-        bool allowed = false;
-        for (const int a : kAllowedPorts) allowed = allowed || a == port;
-        if (!allowed) return ws::u_short(port);
-    }
-    return 0;
-}
+ws::u_short OtherPort() { return ws::u_short(helperports::OtherPrivilegedPort()); }
 
 // The layer's answer to a bind of a new socket of `type`; the socket is left
 // open in *kept when one is given.

@@ -2,6 +2,7 @@
 // test is root and port 67 is free: every request it must refuse, each with
 // its own status and nothing bound after it; the one it grants; and the
 // errno of its bind passed on (a port held, no privilege).
+#include "HelperPorts.h"
 #include "Namespace.h"
 #include "PortHelperProtocol.h"
 
@@ -27,19 +28,9 @@ namespace {
 
 namespace ph = ws::porthelper;
 
-constexpr int kAllowedPorts[] = {WINSOCK_BIND_HELPER_PORTS};
-constexpr int kPort = kAllowedPorts[0];
+constexpr int kPort = helperports::kFirst;
 
-// A privileged port the helper may not bind.
-int OtherPort()
-{
-    for (int port = 1023; port > 0; --port) {
-        bool allowed = false;
-        for (const int a : kAllowedPorts) allowed = allowed || a == port;
-        if (!allowed) return port;
-    }
-    return -1;
-}
+int OtherPort() { return helperports::OtherPrivilegedPort(); }
 
 sockaddr_in Ipv4(std::uint32_t address, int port)
 {
