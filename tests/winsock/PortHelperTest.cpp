@@ -59,25 +59,33 @@ int LocalPort(int fd)
     return 0;
 }
 
-// Runs the helper with `fd` on descriptor 3 (none if fd < 0); its exit
-// status; when it did not run or end by exiting, a negative number that says
+// Runs the helper with `fd` on descriptor 3 (none if fd < 0), its standard
+// output and error into one pipe; its exit status, and what it wrote in
+// *said. When it did not run or end by exiting, a negative number that says
 // why (-1000 - the spawn's error, -2000 - the wait's, -3000 - the wait status).
-int RunHelper(const std::vector<std::string>& args, int fd)
+int RunHelper(const std::vector<std::string>& args, int fd, std::string* said = nullptr)
 {
     std::vector<char*> argv{const_cast<char*>(WINSOCK_BIND_HELPER)};
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     char* const environment[] = {nullptr};
+    int output[2];
+    if (::pipe2(output, O_CLOEXEC) != 0) return -1000 - errno;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    const int quiet = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    posix_spawn_file_actions_adddup2(&actions, quiet, STDERR_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDERR_FILENO);
     if (fd >= 0) posix_spawn_file_actions_adddup2(&actions, fd, ph::kSocketDescriptor);
     posix_spawn_file_actions_addclosefrom_np(&actions, ph::kSocketDescriptor + (fd >= 0 ? 1 : 0));
     pid_t pid = -1;
     const int spawned = ::posix_spawn(&pid, WINSOCK_BIND_HELPER, &actions, nullptr, argv.data(), environment);
     posix_spawn_file_actions_destroy(&actions);
-    ::close(quiet);
+    ::close(output[1]);
+    std::string text;
+    char buffer[256];
+    for (ssize_t n; spawned == 0 && (n = ::read(output[0], buffer, sizeof buffer)) > 0;) text.append(buffer, std::size_t(n));
+    ::close(output[0]);
+    if (said != nullptr) *said = text;
     if (spawned != 0) return -1000 - spawned;
     int status = 0;
     if (::waitpid(pid, &status, 0) != pid) return -2000 - errno;
@@ -196,7 +204,15 @@ TEST(PortHelper, RefusesEveryOtherRequestAndBindsNothing)
                 report.Fail(name + ": the descriptor could not be made: " + std::strerror(errno));
                 continue;
             }
-            report.ExpectEqual(RunHelper(row.args, handed.fd), row.status, name + ": exit status");
+            std::string said;
+            report.ExpectEqual(RunHelper(row.args, handed.fd, &said), row.status, name + ": exit status");
+            // One line when called wrongly; else nothing at all.
+            if (row.status == ph::kRefusedUsage) {
+                report.Check(said.find('\n') + 1 == said.size() && said.find("usage") != std::string::npos,
+                             name + ": not one usage line: " + said);
+            } else {
+                report.ExpectEqual(said, std::string(), name + ": output");
+            }
             // (A raw socket shows its protocol as its port.)
             if (name != "BoundSocket" && name != "ConnectedSocket" && name != "RawSocket" && handed.fd >= 0) {
                 const int port = LocalPort(handed.fd);
@@ -213,7 +229,9 @@ TEST(PortHelper, BindsAnUnboundUdpSocketAndPassesOnTheErrnoOfItsBind)
     InNamespace([](netns::ChildReport& report) {
         const std::vector<std::string> request{ph::kAnyAddress, std::to_string(kPort)};
         Descriptor first(UdpSocket());
-        report.ExpectEqual(RunHelper(request, first.fd), ph::kBound, "an unbound UDP socket");
+        std::string said;
+        report.ExpectEqual(RunHelper(request, first.fd, &said), ph::kBound, "an unbound UDP socket");
+        report.ExpectEqual(said, std::string(), "what it wrote");
         report.ExpectEqual(LocalPort(first.fd), kPort, "its port afterwards");
 
         Descriptor second(UdpSocket());
