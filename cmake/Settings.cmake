@@ -1,4 +1,4 @@
-# The two settings compiled into the program. Each is checked here, so that a
+# The settings compiled into the program. Each is checked here, so that a
 # malformed value stops the configure step with a clear message instead of
 # building a tool that misbehaves.
 #
@@ -7,11 +7,18 @@
 #   UNIT_MAKER_PREFIXES  the two maker prefixes (first three bytes of the
 #                        hardware address) that an accepted unit must carry,
 #                        written aa:bb:cc;dd:ee:ff.
+#   BIND_HELPER_PORTS    the UDP ports below 1024 that the sockets layer's
+#                        port helper may bind on all addresses for an
+#                        ordinary user (Linux): by default the BOOTP server
+#                        port alone. A list, 67;68.
 
 set(PROBE_COMMUNITY "public" CACHE STRING
     "SNMP community of the Verify request (1 to 91 printable ASCII characters)")
 set(UNIT_MAKER_PREFIXES "02:54:56;0a:54:56" CACHE STRING
     "Two 3-byte maker prefixes of accepted hardware addresses, as aa:bb:cc;dd:ee:ff")
+
+set(BIND_HELPER_PORTS "67" CACHE STRING
+    "UDP ports below 1024 that the port helper may bind for an ordinary user (a list, 67;68)")
 
 string(LENGTH "${PROBE_COMMUNITY}" _community_length)
 if(_community_length LESS 1 OR _community_length GREATER 91)
@@ -30,6 +37,17 @@ if(NOT UNIT_MAKER_PREFIXES MATCHES "^${_prefix};${_prefix}$")
     "(hexadecimal digits, colons inside a prefix, one semicolon between them); "
     "got \"${UNIT_MAKER_PREFIXES}\".")
 endif()
+
+if(BIND_HELPER_PORTS STREQUAL "")
+  message(FATAL_ERROR "BIND_HELPER_PORTS must name at least one port (1 to 1023).")
+endif()
+foreach(_port IN LISTS BIND_HELPER_PORTS)
+  if(NOT _port MATCHES "^[1-9][0-9]*$" OR _port GREATER 1023)
+    message(FATAL_ERROR
+      "BIND_HELPER_PORTS holds ports from 1 to 1023 (those that need the privilege), "
+      "written in decimal and separated by semicolons; got \"${BIND_HELPER_PORTS}\".")
+  endif()
+endforeach()
 
 # C++ spellings of the values for the generated header.
 set(_community_chars "")

@@ -5,6 +5,7 @@
 
 #include "IconImage.h"
 #include "PngFile.h"
+#include "SanitizerBuild.h"
 #include "TempDir.h"
 
 #include "res/Resource.h"
@@ -15,6 +16,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <regex>
 
 #include <sys/stat.h>
@@ -57,6 +59,7 @@ TEST_F(InstallTree, PutsEveryFileWhereItBelongsAndNothingElse) {
     // The places, as GNUInstallDirs and the freedesktop and Debian rules have them.
     const std::vector<std::string> expected{
         "bin/tarvelo",
+        "libexec/tarvelo/bind-udp-port",
         "share/applications/tarvelo.desktop",
         "share/man/man1/tarvelo.1.gz",
         "share/doc/tarvelo/copyright",
@@ -71,16 +74,39 @@ TEST_F(InstallTree, PutsEveryFileWhereItBelongsAndNothingElse) {
         }
 }
 
-TEST_F(InstallTree, ProgramIsAnExecutableAndTheRestIsPlainData) {
+TEST_F(InstallTree, ProgramAndHelperAreExecutablesAndTheRestIsPlainData) {
+    const std::set<std::string> programs{"bin/tarvelo", "libexec/tarvelo/bind-udp-port"};
     for (const auto& file : install::InstallManifest()) {
         struct stat st {};
         ASSERT_EQ(stat(Installed(file).c_str(), &st), 0) << file;
         const bool executable = st.st_mode & S_IXUSR;
-        EXPECT_EQ(executable, file == "bin/tarvelo") << file << " mode " << std::oct << st.st_mode;
+        EXPECT_EQ(executable, programs.count(file) == 1) << file << " mode " << std::oct << st.st_mode;
         EXPECT_TRUE(st.st_mode & S_IROTH) << file << " is readable by everyone";
+        EXPECT_FALSE(st.st_mode & (S_ISUID | S_ISGID)) << file << " mode " << std::oct << st.st_mode;
     }
-    const auto elf = netns::ReadFile(Installed("bin/tarvelo")).substr(0, 4);
-    EXPECT_EQ(elf, "\x7f" "ELF");
+    for (const auto& program : programs) {
+        const auto elf = netns::ReadFile(Installed(program)).substr(0, 4);
+        EXPECT_EQ(elf, "\x7f" "ELF") << program;
+    }
+}
+
+// The helper may come to hold a privilege: it needs the C library alone.
+TEST_F(InstallTree, HelperNeedsOnlyTheCLibrary) {
+#ifdef TARVELO_LEAK_CHECK
+    GTEST_SKIP() << "a sanitized build links the sanitizers' run-time into every program";
+#else
+    if (!install::HaveProgram("readelf")) GTEST_SKIP() << "readelf is not installed (package binutils)";
+    const netns::Argv argv{"readelf", "--dynamic", Installed("libexec/tarvelo/bind-udp-port")};
+    const auto result = netns::RunProgram(argv);
+    ASSERT_EQ(result.exitCode, 0) << install::Explain(argv, result);
+    std::vector<std::string> needed;
+    const std::regex entry(R"(\(NEEDED\)\s+Shared library: \[(.+)\])");
+    for (const auto& line : install::Lines(result.output)) {
+        std::smatch m;
+        if (std::regex_search(line, m, entry)) needed.push_back(m[1]);
+    }
+    EXPECT_EQ(needed, std::vector<std::string>{"libc.so.6"});
+#endif
 }
 
 TEST_F(InstallTree, DesktopEntryIsValidAndNamesTheProgramAndIcon) {
@@ -146,7 +172,7 @@ TEST_F(InstallTree, IconsAreTheFrameIconAtEachSize) {
     EXPECT_TRUE(own->pixels == resource->pixels);
 }
 
-TEST_F(InstallTree, ManualPageSaysWhatTheToolDoesAndHowToGrantPort67) {
+TEST_F(InstallTree, ManualPageSaysWhatTheToolDoesAndHowToGrantPort67ToTheHelper) {
     if (!install::HaveProgram("man")) GTEST_SKIP() << "man is not installed (package man-db)";
     const auto page = Installed("share/man/man1/tarvelo.1.gz");
     const netns::Argv argv{"man", "--warnings", "-l", page};
@@ -159,7 +185,10 @@ TEST_F(InstallTree, ManualPageSaysWhatTheToolDoesAndHowToGrantPort67) {
     EXPECT_THAT(text, HasSubstr("BOOTP reply"));
     EXPECT_THAT(text, HasSubstr("SNMP version 1 GetRequest"));
     EXPECT_THAT(text, HasSubstr("reads no command-line arguments"));
-    EXPECT_THAT(text, HasSubstr("sudo setcap cap_net_bind_service=+ep /usr/bin/tarvelo"));
+    EXPECT_THAT(text, HasSubstr("sudo setcap cap_net_bind_service=ep /usr/libexec/tarvelo/bind-udp-port"));
+    EXPECT_THAT(text, HasSubstr("/usr/bin/tarvelo carries none"));
+    EXPECT_THAT(text, HasSubstr("sudo chmod 0750 /usr/libexec/tarvelo/bind-udp-port"));
+    EXPECT_THAT(text, ::testing::Not(HasSubstr("setcap cap_net_bind_service=+ep /usr/bin/tarvelo")));
     EXPECT_THAT(text, HasSubstr("\"Bind error\""));
     EXPECT_THAT(text, HasSubstr("\"WSAEACCES:\""));
 }

@@ -1,13 +1,16 @@
 // The built package on this machine (root only; otherwise skipped with the
-// reason): dpkg -i grants the program cap_net_bind_service, the installed
-// program starts, an ordinary user's Configure inside a private network binds
-// port 67 and sends its five datagrams, and purging removes every file.
+// reason): dpkg -i grants the port helper, and it alone, cap_net_bind_service
+// (and takes an old grant off the program); the installed program starts and
+// holds no capability, so code that a user has it load binds no privileged
+// port; an ordinary user's Configure inside a private network binds port 67
+// through the helper and sends its five datagrams; purging removes every file.
 //
 // These tests change the system. They take the lock "dpkg" (one at a time),
 // refuse to run while a package of the same name is installed already, and
 // purge what they installed, also when they fail; should one die first, the
 // test install.purge_leftover purges it.
 #include "InstallSupport.h"
+#include "OrdinaryUser.h"
 #include "SystemPackage.h"
 #include "UserAtKeyboard.h"
 #include "VirtualDisplay.h"
@@ -15,6 +18,7 @@
 #include "ChildProcess.h"
 #include "GoldenPackets.h"
 #include "NetworkPlan.h"
+#include "Privileges.h"
 #include "PrivateNetworkTest.h"
 #include "TempDir.h"
 #include "UnitStandIn.h"
@@ -36,11 +40,10 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using ::testing::HasSubstr;
-
-// The ordinary user the program runs as: Debian's "nobody".
-constexpr uid_t kOrdinaryUser = 65534;
-constexpr gid_t kOrdinaryGroup = 65534;
-constexpr int kCapNetBindService = 10;  // its bit in the capability sets
+using install::AsOrdinaryUser;
+using install::CredentialsOf;
+using install::kOrdinaryUser;
+using install::OrdinaryHome;
 
 // Installs the built package for one test and purges it afterwards.
 class PackageOnMachine {
@@ -82,50 +85,12 @@ public:
 
     const std::string& Name() { return m_facts["name"]; }
     const std::string& Program() { return m_facts["program"]; }
+    const std::string& Helper() { return m_facts["helper"]; }
 
 private:
     std::map<std::string, std::string> m_facts;
     bool m_installed = false;
 };
-
-// The program as the ordinary user, with nothing of root's but the
-// environment entries given.
-netns::Argv AsOrdinaryUser(const std::string& program) {
-    return {"setpriv", "--reuid=" + std::to_string(kOrdinaryUser), "--regid=" + std::to_string(kOrdinaryGroup),
-            "--clear-groups", "--", program};
-}
-
-// A home of the ordinary user's own, for what the toolkit keeps there.
-struct OrdinaryHome {
-    netns::TempDir dir;
-    std::string home;
-    std::string runtime;
-
-    OrdinaryHome() {
-        home = dir.File("home");
-        runtime = home + "/run";
-        fs::create_directories(runtime);
-        chmod(dir.Path().c_str(), 0711);
-        chmod(runtime.c_str(), 0700);
-        for (const auto& path : {home, runtime}) EXPECT_EQ(chown(path.c_str(), kOrdinaryUser, kOrdinaryGroup), 0);
-    }
-    netns::Environment Environment() const { return {"HOME=" + home, "XDG_RUNTIME_DIR=" + runtime}; }
-};
-
-// A process's user id and effective capabilities, from /proc.
-struct ProcessCredentials {
-    long uid = -1;
-    unsigned long long effective = 0;
-};
-ProcessCredentials CredentialsOf(pid_t pid) {
-    ProcessCredentials c;
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.starts_with("Uid:")) c.uid = std::stol(line.substr(4));
-        if (line.starts_with("CapEff:")) c.effective = std::stoull(line.substr(7), nullptr, 16);
-    }
-    return c;
-}
 
 // ---- The package installed, run and purged -----------------------------------
 
@@ -142,13 +107,35 @@ protected:
     PackageOnMachine m_package;
 };
 
-TEST_F(InstalledPackage, GivesTheProgramTheRightToBindPort67) {
-    EXPECT_EQ(install::PackageStatus(m_package.Name()), "installed");
-    const netns::Argv argv{"getcap", m_package.Program()};
+// What getcap says of a file: "" for none.
+std::string Capabilities(const std::string& path) {
+    const netns::Argv argv{"getcap", path};
     const auto result = netns::RunProgram(argv);
-    ASSERT_EQ(result.exitCode, 0) << install::Explain(argv, result);
-    // "/usr/bin/tarvelo cap_net_bind_service=ep": that right alone, effective and permitted.
-    EXPECT_EQ(result.output, m_package.Program() + " cap_net_bind_service=ep\n");
+    EXPECT_EQ(result.exitCode, 0) << install::Explain(argv, result);
+    return result.output;
+}
+
+TEST_F(InstalledPackage, GivesTheHelperAloneTheRightToBindPort67) {
+    EXPECT_EQ(install::PackageStatus(m_package.Name()), "installed");
+    // "/usr/libexec/tarvelo/bind-udp-port cap_net_bind_service=ep": that right
+    // alone, effective and permitted; the program none.
+    EXPECT_EQ(Capabilities(m_package.Helper()), m_package.Helper() + " cap_net_bind_service=ep\n");
+    EXPECT_EQ(Capabilities(m_package.Program()), "");
+}
+
+// The first package granted the program the right; configuring this one, as
+// an upgrade from it does, takes that grant away and keeps the helper's.
+TEST_F(InstalledPackage, ConfiguringTakesTheOldGrantOffTheProgram) {
+    const netns::Argv grant{"setcap", "cap_net_bind_service=+ep", m_package.Program()};
+    const auto granted = netns::RunProgram(grant);
+    ASSERT_EQ(granted.exitCode, 0) << install::Explain(grant, granted);
+    ASSERT_NE(Capabilities(m_package.Program()), "");
+
+    const netns::Argv configure{"/var/lib/dpkg/info/" + m_package.Name() + ".postinst", "configure", "1.0.0-1"};
+    const auto configured = netns::RunProgram(configure);
+    ASSERT_EQ(configured.exitCode, 0) << install::Explain(configure, configured);
+    EXPECT_EQ(Capabilities(m_package.Program()), "");
+    EXPECT_EQ(Capabilities(m_package.Helper()), m_package.Helper() + " cap_net_bind_service=ep\n");
 }
 
 TEST_F(InstalledPackage, ProgramStartsUnderTheOffscreenPlatform) {
@@ -156,7 +143,7 @@ TEST_F(InstalledPackage, ProgramStartsUnderTheOffscreenPlatform) {
     netns::TempDir logs;
     auto environment = home.Environment();
     environment.push_back("QT_QPA_PLATFORM=offscreen");
-    auto program = netns::ChildProcess::Start(AsOrdinaryUser(m_package.Program()), logs.File("program.log"),
+    auto program = netns::ChildProcess::Start(AsOrdinaryUser({m_package.Program()}), logs.File("program.log"),
                                               environment);
     ASSERT_TRUE(program.Valid());
     // Still running after three seconds: it came up and waits in its message
@@ -167,8 +154,8 @@ TEST_F(InstalledPackage, ProgramStartsUnderTheOffscreenPlatform) {
     if (status == -1) {
         const auto credentials = CredentialsOf(program.Pid());
         EXPECT_EQ(credentials.uid, kOrdinaryUser);
-        EXPECT_TRUE(credentials.effective & (1ull << kCapNetBindService))
-            << "effective capabilities " << std::hex << credentials.effective;
+        EXPECT_EQ(credentials.effective, 0u) << "effective capabilities " << std::hex << credentials.effective;
+        EXPECT_EQ(credentials.permitted, 0u) << "permitted capabilities " << std::hex << credentials.permitted;
     }
     program.Stop();
 }
@@ -217,7 +204,7 @@ protected:
 };
 
 TEST_F(OrdinaryUserConfigure, BindsPort67AndSendsTheFiveReplies) {
-    // Without the capability an ordinary user could not bind port 67 here.
+    // Only through the helper can an ordinary user bind port 67 here.
     const auto start = netns::RunProgram({"sysctl", "-n", "net.ipv4.ip_unprivileged_port_start"});
     ASSERT_EQ(start.exitCode, 0) << start.Both();
     ASSERT_GT(std::stoi(start.output), netns::plan::kBootpServerPort)
@@ -234,7 +221,7 @@ TEST_F(OrdinaryUserConfigure, BindsPort67AndSendsTheFiveReplies) {
     auto environment = home.Environment();
     environment.push_back("DISPLAY=" + display.Name());
     environment.push_back("QT_QPA_PLATFORM=xcb");
-    auto program = netns::ChildProcess::Start(AsOrdinaryUser(m_package.Program()), Dir().File("program.log"),
+    auto program = netns::ChildProcess::Start(AsOrdinaryUser({m_package.Program()}), Dir().File("program.log"),
                                               environment);
     ASSERT_TRUE(program.Valid());
 
@@ -242,6 +229,7 @@ TEST_F(OrdinaryUserConfigure, BindsPort67AndSendsTheFiveReplies) {
     ASSERT_NE(main, "") << "no main window; shown: " << user.Describe() << "\n" << Log("program.log");
     const auto credentials = CredentialsOf(program.Pid());
     EXPECT_EQ(credentials.uid, kOrdinaryUser);
+    EXPECT_EQ(credentials.effective, 0u) << "the program holds a capability: " << std::hex << credentials.effective;
 
     // Admin > Configure, as the user chooses it: Alt+A, then C.
     ASSERT_EQ(user.Focus(main), "");
@@ -286,6 +274,83 @@ TEST_F(OrdinaryUserConfigure, BindsPort67AndSendsTheFiveReplies) {
         EXPECT_EQ(d.toAddress, netns::plan::kLimitedBroadcast);
         EXPECT_EQ(d.bytes, expected);
     }
+}
+
+// ---- Code that a user has the program load -----------------------------------
+
+// A plugin of the user's own, loaded through Qt's plugin variables, tries to
+// bind privileged ports from inside the program (portgrab/). The program
+// runs in a private network of its own, so the ports it might get are
+// nobody else's.
+class LoadedCode : public netns::PrivateNetworkTest {
+protected:
+    netns::Layout NetworkLayout() const override { return netns::Layout::ToolAlone; }
+    void SetUp() override {
+        netns::PrivateNetworkTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        bool skip = false;
+        const auto reason = m_package.Install(&skip);
+        if (skip && !reason.empty()) GTEST_SKIP() << reason;
+        ASSERT_EQ(reason, "");
+    }
+    void TearDown() override {
+        EXPECT_EQ(m_package.Purge(), "");
+        netns::PrivateNetworkTest::TearDown();
+    }
+
+    // What the plugin reported of its two tries in `program`, run as the
+    // ordinary user: "tcp bound", "udp refused errno=13", ...
+    std::vector<std::string> Attack(const std::string& program, const std::string& pluginPath,
+                                    const std::string& logName) {
+        OrdinaryHome home;
+        auto environment = home.Environment();
+        environment.push_back("QT_QPA_PLATFORM=offscreen");
+        environment.push_back("QT_PLUGIN_PATH=" + pluginPath);
+        environment.push_back("QT_QPA_GENERIC_PLUGINS=portgrab");
+        auto started = netns::ChildProcess::Start(AsOrdinaryUser({program}), Dir().File(logName), environment);
+        EXPECT_TRUE(started.Valid());
+        std::vector<std::string> reports;
+        const auto read = [&] {
+            reports.clear();
+            const std::regex report(R"(port-grab: (tcp|udp) \d+ (.*))");
+            for (const auto& line : install::Lines(Log(logName))) {
+                std::smatch m;
+                if (std::regex_match(line, m, report)) reports.push_back(m[1].str() + " " + m[2].str());
+            }
+            return reports.size() >= 2;
+        };
+        const bool reported = netns::WaitUntil([&] { return read() || !started.Running(); }, 30s) && read();
+        EXPECT_TRUE(reported) << program << " never reported both tries:\n" << Log(logName);
+        started.Stop();
+        return reports;
+    }
+
+    PackageOnMachine m_package;
+};
+
+TEST_F(LoadedCode, BindsNoPrivilegedPortInTheInstalledProgram) {
+    const int start = privileges::UnprivilegedPortStart();
+    ASSERT_GT(start, 79) << "ports from " << start << " are open to every user: the test would prove nothing";
+
+    // The user's plugin, where the user keeps it.
+    const auto plugins = Dir().File("plugins");
+    const auto plugin = plugins + "/generic/libportgrab.so";
+    ASSERT_EQ(install::CopyProgram(TARVELO_PORTGRAB_PLUGIN, plugin), "");
+    ASSERT_EQ(install::OpenToEveryone(Dir().Path(), plugins + "/generic"), "");
+    ASSERT_EQ(install::OpenToEveryone(Dir().Path(), plugin), "");
+
+    EXPECT_EQ(Attack(m_package.Program(), plugins, "installed.log"),
+              (std::vector<std::string>{"tcp refused errno=13", "udp refused errno=13"}));
+
+    // The same attack against a copy of the program that holds the right
+    // itself, as the first package granted it: both binds succeed.
+    const auto granted = Dir().File("granted/bin/tarvelo");
+    ASSERT_EQ(install::CopyProgram(m_package.Program(), granted), "");
+    ASSERT_EQ(install::OpenToEveryone(Dir().Path(), granted), "");
+    const netns::Argv grant{"setcap", "cap_net_bind_service=ep", granted};
+    const auto result = netns::RunProgram(grant);
+    ASSERT_EQ(result.exitCode, 0) << install::Explain(grant, result);
+    EXPECT_EQ(Attack(granted, plugins, "granted.log"), (std::vector<std::string>{"tcp bound", "udp bound"}));
 }
 
 }  // namespace

@@ -74,10 +74,11 @@ TEST_F(Package, HoldsTheInstallTreeUnderUsrOwnedByRoot) {
     EXPECT_EQ(got, expected);
 
     for (const auto& [path, entry] : files) {
-        const bool program = path == m_facts.at("program");
+        const bool program = path == m_facts.at("program") || path == m_facts.at("helper");
         EXPECT_EQ(entry.mode, program ? "-rwxr-xr-x" : "-rw-r--r--") << path;
     }
     EXPECT_TRUE(files.count(m_facts.at("program"))) << "the program is " << m_facts.at("program");
+    EXPECT_TRUE(files.count(m_facts.at("helper"))) << "the helper is " << m_facts.at("helper");
     // Every directory on the way to a file is in the archive, and no other.
     for (const auto& file : expected)
         for (fs::path dir = fs::path(file).parent_path(); dir != "/"; dir = dir.parent_path())
@@ -114,7 +115,7 @@ TEST_F(Package, ControlDataNamesTheToolAndItsComputedDependencies) {
     for (const auto& l : lines) EXPECT_LE(l.size(), 80u) << l;
 }
 
-TEST_F(Package, PostInstallStepGrantsTheProgramPort67) {
+TEST_F(Package, PostInstallStepGrantsTheHelperAloneThePort67Right) {
     netns::TempDir dir;
     const auto control = dir.File("control");
     DpkgDeb({"--control", m_deb, control});
@@ -126,7 +127,12 @@ TEST_F(Package, PostInstallStepGrantsTheProgramPort67) {
     EXPECT_TRUE(script.starts_with("#!/bin/sh\n"));
     EXPECT_THAT(script, HasSubstr("set -e"));
     EXPECT_THAT(script, HasSubstr("program=" + m_facts.at("program") + "\n"));
-    EXPECT_THAT(script, HasSubstr("setcap cap_net_bind_service=+ep \"$program\""));
+    EXPECT_THAT(script, HasSubstr("helper=" + m_facts.at("helper") + "\n"));
+    EXPECT_THAT(script, HasSubstr("setcap cap_net_bind_service=ep \"$helper\""));
+    // The program is only ever relieved of a capability, never given one.
+    EXPECT_THAT(script, HasSubstr("setcap -r \"$program\""));
+    EXPECT_THAT(script, ::testing::Not(HasSubstr("=ep \"$program\"")));
+    EXPECT_THAT(script, ::testing::Not(HasSubstr("=+ep \"$program\"")));
     const auto parse = netns::RunProgram({"sh", "-n", postinst});
     EXPECT_EQ(parse.exitCode, 0) << parse.Both();
     EXPECT_TRUE(fs::exists(control + "/md5sums"));

@@ -8,12 +8,15 @@
 // - a datagram to 0.0.0.0 is refused with WSAEADDRNOTAVAIL;
 // - a datagram larger than the receive buffer fills the buffer and fails with
 //   WSAEMSGSIZE, the sender's address filled in;
+// - a datagram socket's bind to 0.0.0.0 on a privileged port that the system
+//   refuses is made by the port helper where one is installed (PortHelper.h);
 // - system failures are translated by the errno table.
 //
 // Order of the checks in each call: the start count, then a failure a test
 // scheduled, then the handle, then the arguments, then the system.
 #include "ErrnoTable.h"
 #include "Outcome.h"
+#include "PortHelper.h"
 #include "PosixSockets.h"
 #include "Registry.h"
 
@@ -163,10 +166,12 @@ int ioctlsocket(SOCKET s, long cmd, u_long* argp)
 
 int bind(SOCKET s, const sockaddr* name, int namelen)
 {
-    return OnSocket(Call::bind, s, [&](int fd, SocketKind) -> Outcome {
+    return OnSocket(Call::bind, s, [&](int fd, SocketKind kind) -> Outcome {
         posix::Endpoint local;
         if (const int error = ReadEndpoint(name, namelen, &local)) return Fail(error);
-        return FromSystem(posix::Bind(fd, local));
+        int error = posix::Bind(fd, local);
+        if (kind == SocketKind::Datagram) error = posix::BindThroughHelper(fd, local, error);
+        return FromSystem(error);
     });
 }
 

@@ -1,0 +1,143 @@
+// The tool's Admin > Configure run again and again in one process, on the
+// headless window system: the program the soak and the no-helper tests run
+// as an ordinary user inside a private network (InstalledHelperTest.cpp).
+//
+//   tarvelo_configure_cycles <count> <ip address> <subnet mask> <gateway> <hardware address>
+//
+// Each cycle opens the parameters dialog, types the four fields, presses Go
+// and lets the broadcast run. Writes one line per message box shown
+// ("box <cycle> <text>"), one per cycle that did not send five datagrams
+// ("short <cycle> sent=<n>"), and what the process holds after the first
+// cycle and after the last:
+//   held after=<cycle> descriptors=<n> children=<n> resident-kb=<n>
+// then "cycles=<count> sent=<datagrams sent> boxes=<boxes shown>".
+#include "app/UnitToolApp.h"
+#include "net/BootpReply.h"
+#include "net/ConfigurationBroadcast.h"
+#include "params/UnitParamsDialog.h"
+#include "res/Resource.h"
+
+#include <framework/Testing.h>
+#include <winsock/Testing.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <string>
+
+namespace {
+
+int CountEntries(const char* directory)
+{
+    DIR* dir = ::opendir(directory);
+    if (dir == nullptr) return -1;
+    int count = 0;
+    while (const dirent* entry = ::readdir(dir))
+        if (entry->d_name[0] != '.') ++count;
+    ::closedir(dir);
+    return count;
+}
+
+// Every child of the process, ended ones not yet waited for among them.
+int CountChildren()
+{
+    int count = 0;
+    DIR* tasks = ::opendir("/proc/self/task");
+    if (tasks == nullptr) return -1;
+    while (const dirent* task = ::readdir(tasks)) {
+        if (task->d_name[0] == '.') continue;
+        std::ifstream children(std::string("/proc/self/task/") + task->d_name + "/children");
+        for (std::string pid; children >> pid;) ++count;
+    }
+    ::closedir(tasks);
+    return count;
+}
+
+long ResidentKilobytes()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    return -1;
+}
+
+struct Held {
+    int descriptors;
+    int children;
+    long residentKb;
+};
+
+Held Measure()
+{
+    // The directory listing holds a descriptor of its own while it counts.
+    return {CountEntries("/proc/self/fd") - 1, CountChildren(), ResidentKilobytes()};
+}
+
+void ReportHeld(int cycle, const Held& held)
+{
+    std::printf("held after=%d descriptors=%d children=%d resident-kb=%ld\n", cycle, held.descriptors,
+                held.children, held.residentKb);
+}
+
+int SuccessfulSends()
+{
+    int sent = 0;
+    for (const auto& record : ws::testing::CallLog())
+        if (record.call == ws::testing::Call::sendto && record.result == int(bootp::kReplySize)) ++sent;
+    return sent;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 6) {
+        std::fprintf(stderr, "usage: %s <count> <ip address> <subnet mask> <gateway> <hardware address>\n",
+                     argc > 0 ? argv[0] : "tarvelo_configure_cycles");
+        return 2;
+    }
+    const int count = std::atoi(argv[1]);
+    const CString fields[] = {CString(argv[2]), CString(argv[3]), CString(argv[4]), CString(argv[5])};
+
+    int cycle = 0;
+    long boxes = 0;
+    fw::testing::SetMessageBoxHandler([&](const fw::testing::MessageBoxCall& call) {
+        ++boxes;
+        std::printf("box %d %s\n", cycle, std::string(LPCTSTR(call.text)).c_str());
+        return IDOK;
+    });
+    fw::testing::SetDialogDriver([&](fw::testing::DialogInput& input) {
+        input.SetText(IDC_IP_ADDRESS, fields[0]);
+        input.SetText(IDC_SUBNET_MASK, fields[1]);
+        input.SetText(IDC_DEFAULT_GATEWAY, fields[2]);
+        input.SetText(IDC_HARDWARE_ADDRESS, fields[3]);
+        input.Click(IDOK);
+    });
+    if (!theApp.InitInstance() || theApp.m_pMainWnd == nullptr) {
+        std::fprintf(stderr, "the main frame could not be made\n");
+        return 1;
+    }
+    CWnd* frame = theApp.m_pMainWnd;
+
+    // Measured once before the cycles, so that the memory the measuring
+    // itself touches (the stream buffers) is resident at both measurements.
+    Measure();
+    Held afterFirst{};
+    long sent = 0;
+    for (cycle = 1; cycle <= count; ++cycle) {
+        ws::testing::ResetCallLog();
+        frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_ADMIN_CONFIGURE, 0), 0);
+        const int sends = SuccessfulSends();
+        sent += sends;
+        if (sends != bootp::kSendCount) std::printf("short %d sent=%d\n", cycle, sends);
+        if (cycle == 1) afterFirst = Measure();
+    }
+    const Held atEnd = Measure();
+    ReportHeld(1, afterFirst);
+    ReportHeld(count, atEnd);
+    std::printf("cycles=%d sent=%ld boxes=%ld\n", count, sent, boxes);
+    std::fflush(stdout);
+    frame->DestroyWindow();
+    return 0;
+}

@@ -1,0 +1,77 @@
+#include "OrdinaryUser.h"
+
+#include <filesystem>
+#include <fstream>
+
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace install {
+
+namespace fs = std::filesystem;
+
+netns::Argv AsOrdinaryUser(const netns::Argv& argv) {
+    netns::Argv dropped{"setpriv", "--reuid=" + std::to_string(kOrdinaryUser),
+                        "--regid=" + std::to_string(kOrdinaryGroup), "--clear-groups", "--"};
+    dropped.insert(dropped.end(), argv.begin(), argv.end());
+    return dropped;
+}
+
+OrdinaryHome::OrdinaryHome() {
+    home = dir.File("home");
+    runtime = home + "/run";
+    fs::create_directories(runtime);
+    chmod(dir.Path().c_str(), 0711);
+    chmod(runtime.c_str(), 0700);
+    for (const auto& path : {home, runtime}) EXPECT_EQ(chown(path.c_str(), kOrdinaryUser, kOrdinaryGroup), 0);
+}
+
+netns::Environment OrdinaryHome::Environment() const {
+    return {"HOME=" + home, "XDG_RUNTIME_DIR=" + runtime};
+}
+
+std::string OpenToEveryone(const std::string& top, const std::string& path) {
+    const fs::path root = fs::path(top).lexically_normal();
+    for (fs::path p = fs::path(path).lexically_normal();; p = p.parent_path()) {
+        // Reading for everyone, and searching for directories; what else the
+        // mode holds (a program's x bits) stays.
+        struct stat st {};
+        if (stat(p.c_str(), &st) != 0) return "cannot read the mode of " + p.string();
+        const mode_t everyone = S_IRUSR | S_IRGRP | S_IROTH | (S_ISDIR(st.st_mode) ? S_IXUSR | S_IXGRP | S_IXOTH : 0);
+        if (chmod(p.c_str(), (st.st_mode & 07777) | everyone) != 0) return "cannot open " + p.string() + " to everyone";
+        if (p == root || p == p.parent_path()) return "";
+    }
+}
+
+std::string CopyProgram(const std::string& from, const std::string& to) {
+    std::error_code error;
+    fs::create_directories(fs::path(to).parent_path(), error);
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
+    if (error) return "cannot copy " + from + " to " + to + ": " + error.message();
+    if (chown(to.c_str(), 0, 0) != 0 || chmod(to.c_str(), 0755) != 0) return "cannot make " + to + " a program";
+    return "";
+}
+
+bool OthersMayRun(const std::string& path) {
+    for (fs::path p = fs::absolute(path);; p = p.parent_path()) {
+        struct stat st {};
+        if (stat(p.c_str(), &st) != 0 || !(st.st_mode & S_IXOTH)) return false;
+        if (p == p.parent_path()) return true;
+    }
+}
+
+ProcessCredentials CredentialsOf(pid_t pid) {
+    ProcessCredentials c;
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("Uid:")) c.uid = std::stol(line.substr(4));
+        if (line.starts_with("CapEff:")) c.effective = std::stoull(line.substr(7), nullptr, 16);
+        if (line.starts_with("CapPrm:")) c.permitted = std::stoull(line.substr(7), nullptr, 16);
+    }
+    return c;
+}
+
+}  // namespace install

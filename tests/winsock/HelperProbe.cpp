@@ -1,0 +1,40 @@
+// Stands in for the port helper in the probe prefix (see CMakeLists.txt): it
+// writes down what it was given, one item a line, to WINSOCK_PROBE_RECORD,
+// and answers as the helper does when the port is held (EADDRINUSE).
+//   arg <each argument after the program's name>
+//   environment <number of entries>
+//   fd <each open descriptor>
+//   socket-on-3 <yes|no>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+extern char** environ;
+
+int main(int argc, char** argv)
+{
+    DIR* fds = ::opendir("/proc/self/fd");
+    if (fds == nullptr) return 1;
+    std::FILE* record = std::fopen(WINSOCK_PROBE_RECORD, "w");
+    if (record == nullptr) return 1;
+    for (int i = 1; i < argc; ++i) std::fprintf(record, "arg %s\n", argv[i]);
+    int entries = 0;
+    for (char** e = environ; e != nullptr && *e != nullptr; ++e) ++entries;
+    std::fprintf(record, "environment %d\n", entries);
+    // Leaves out the descriptors that the listing and the record hold.
+    const int own[] = {::dirfd(fds), ::fileno(record)};
+    while (const dirent* entry = ::readdir(fds)) {
+        if (entry->d_name[0] == '.') continue;
+        const int fd = std::atoi(entry->d_name);
+        if (fd != own[0] && fd != own[1]) std::fprintf(record, "fd %d\n", fd);
+    }
+    ::closedir(fds);
+    struct stat st;
+    std::fprintf(record, "socket-on-3 %s\n", ::fstat(3, &st) == 0 && S_ISSOCK(st.st_mode) ? "yes" : "no");
+    std::fclose(record);
+    return EADDRINUSE;
+}
