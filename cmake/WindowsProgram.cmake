@@ -55,9 +55,9 @@ set_source_files_properties(${_rc} PROPERTIES OBJECT_DEPENDS ${_ico})
 configure_file(${PROJECT_SOURCE_DIR}/res/VersionInfo.rc.in ${_version_rc} @ONLY)
 
 enable_language(RC)
-add_executable(tarvelo WIN32 Globals.cpp ${_rc} ${_version_rc})
+add_executable(tarvelo WIN32 ${_rc} ${_version_rc})
 # The icon file, for the installer's shortcut and installed-programs entry.
 set_property(TARGET tarvelo PROPERTY TARVELO_ICON_FILE ${_ico})
 target_include_directories(tarvelo PRIVATE ${PROJECT_SOURCE_DIR} ${_ico_dir})
-target_link_libraries(tarvelo PRIVATE tarvelo_app tarvelo_unit tarvelo_res tarvelo_framework_win32)
+target_link_libraries(tarvelo PRIVATE tarvelo_app_globals tarvelo_app tarvelo_unit tarvelo_res tarvelo_framework_win32)
 install(TARGETS tarvelo RUNTIME DESTINATION bin)

@@ -1,11 +1,13 @@
 // The BOOTP reply (RFC 951, vendor area of RFC 1497/1533) that Configure
-// broadcasts: 300 bytes, all zero except the fields below. Offsets count from
-// the first byte of the packet buffer; multi-byte values are given as the
-// bytes on the wire.
+// broadcasts, as a value: 300 bytes, all zero except the fields below, written
+// from the four values it carries. Offsets count from the first byte of the
+// packet; multi-byte values are given as the bytes on the wire.
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <span>
 
 namespace bootp {
 
@@ -45,5 +47,16 @@ inline constexpr std::size_t kRouterOptionOffset = kSubnetMaskOptionOffset + 2 +
 inline constexpr std::size_t kEndOptionOffset = kRouterOptionOffset + 2 + 4;                       // 252
 static_assert(kSubnetMaskOptionOffset == 240 && kRouterOptionOffset == 246 && kEndOptionOffset == 252);
 static_assert(kEndOptionOffset < kReplySize);
+
+// What the reply carries. The addresses are in network byte order.
+struct ReplyValues {
+    std::uint32_t ipAddress;
+    std::uint32_t subnetMask;
+    std::uint32_t gateway;
+    std::array<unsigned char, kHardwareAddressSize> hardwareAddress;
+};
+
+// Writes the whole reply; nothing of what `out` held before is left.
+void WriteReply(const ReplyValues& values, std::span<unsigned char, kReplySize> out);
 
 }  // namespace bootp

@@ -1,9 +1,14 @@
-// Where and how often Configure sends its BOOTP reply: from the BOOTP server
-// port on every local address to the client port of the limited broadcast
-// address, five times back to back.
+// Configure's broadcast: the BOOTP reply from the BOOTP server port on every
+// local address to the client port of the limited broadcast address, five
+// times back to back.
 #pragma once
 
+#include "net/BootpReply.h"
+#include "net/Reporter.h"
+
 #include <winsock/Winsock.h>
+
+#include <span>
 
 namespace bootp {
 
@@ -12,5 +17,11 @@ inline constexpr ws::u_short kClientPort = 68;
 inline constexpr ws::u_long kBroadcastAddress = ws::INADDR_BROADCAST;  // 255.255.255.255
 inline constexpr int kSendCount = 5;
 inline constexpr int kSendFlags = 0;
+
+// Climbs the socket ladder (broadcast on, bound to port 67), writes the reply
+// into `packet` and sends it kSendCount times. A failed send is reported and
+// the remaining sends are still made. Returns -1 when a step before the sends
+// failed (packet untouched), 0 otherwise.
+int BroadcastReply(net::Reporter& reporter, const ReplyValues& values, std::span<unsigned char, kReplySize> packet);
 
 }  // namespace bootp

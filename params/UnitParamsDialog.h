@@ -1,8 +1,10 @@
 // CUnitParamsDialog: the "BootP Parameters" dialog and, in the same object, the
 // record of everything the tool knows about the unit. The one instance is
-// theParamsDialog. Its members that build and exchange datagrams are defined
-// in net/.
+// theParamsDialog. Its members that build and exchange datagrams hand the
+// record's values to net/ and show net/'s boxes.
 #pragma once
+
+#include "net/BootpReply.h"
 
 #include <framework/CDialog.h>
 #include <framework/CString.h>
@@ -57,6 +59,9 @@ protected:
     const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
     void OnCancel() override;
     void OnGo();
+
+private:
+    bootp::ReplyValues BootpValues() const;
 };
 
 extern CUnitParamsDialog theParamsDialog;
