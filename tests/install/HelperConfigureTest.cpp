@@ -13,6 +13,7 @@
 #include "OrdinaryUser.h"
 
 #include "GoldenPackets.h"
+#include "TypedFields.h"
 #include "NetworkPlan.h"
 #include "PrivateNetworkTest.h"
 #include "SanitizerBuild.h"
@@ -224,8 +225,8 @@ TEST_F(HelperConfigure, ThousandConfiguresThroughTheHelperSendEveryReplyAndLeave
 
     // Every reply reached the unit, from port 67, as the golden one.
     const auto f = Fields(Network());
-    const auto expected = netns::ExpectedBootpReply(netns::AddressBytes(f.ipAddress), netns::AddressBytes(f.subnetMask),
-                                                    netns::AddressBytes(f.gateway), Network().UnitHardwareAddress());
+    const auto expected = golden::BootpReplyFor(golden::AddressBytes(f.ipAddress), golden::AddressBytes(f.subnetMask),
+                                                    golden::AddressBytes(f.gateway), Network().UnitHardwareAddress());
     const std::size_t all = std::size_t(kSoakCycles * kRepliesPerCycle);
     netns::WaitUntil([&] { return unit.Record().datagrams.size() >= all; }, 30s);
     const auto record = unit.Record();

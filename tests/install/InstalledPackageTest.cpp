@@ -17,6 +17,7 @@
 
 #include "ChildProcess.h"
 #include "GoldenPackets.h"
+#include "TypedFields.h"
 #include "NetworkPlan.h"
 #include "Privileges.h"
 #include "PrivateNetworkTest.h"
@@ -263,9 +264,9 @@ TEST_F(OrdinaryUserConfigure, BindsPort67AndSendsTheFiveReplies) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
     if (status == -1) program.Stop();
 
-    const auto expected = netns::ExpectedBootpReply(
-        netns::AddressBytes(fields.ipAddress), netns::AddressBytes(fields.subnetMask),
-        netns::AddressBytes(fields.gateway), Network().UnitHardwareAddress());
+    const auto expected = golden::BootpReplyFor(
+        golden::AddressBytes(fields.ipAddress), golden::AddressBytes(fields.subnetMask),
+        golden::AddressBytes(fields.gateway), Network().UnitHardwareAddress());
     const auto record = unit.Record();
     ASSERT_EQ(record.datagrams.size(), 5u);
     for (const auto& d : record.datagrams) {

@@ -30,7 +30,7 @@ const std::vector<C> kOneBroadcast{C::WSAStartup, C::socket, C::setsockopt, C::b
                                    C::sendto, C::sendto, C::sendto, C::closesocket, C::WSACleanup};
 
 std::vector<unsigned char> GoldenFor(const TypedFields& f, const std::array<unsigned char, 6>& mac) {
-    return ExpectedBootpReply(AddressBytes(f.ipAddress), AddressBytes(f.subnetMask), AddressBytes(f.gateway), mac);
+    return golden::BootpReplyFor(golden::AddressBytes(f.ipAddress), golden::AddressBytes(f.subnetMask), golden::AddressBytes(f.gateway), mac);
 }
 
 // A hardware address with the second maker prefix, not U's.
@@ -81,7 +81,7 @@ protected:
             EXPECT_EQ(replies[i].fromAddress, plan::kToolAddress);
             EXPECT_EQ(replies[i].fromPort, plan::kBootpServerPort);
             EXPECT_EQ(replies[i].toAddress, plan::kLimitedBroadcast);
-            EXPECT_EQ(replies[i].bytes.size(), kBootpReplySize);
+            EXPECT_EQ(replies[i].bytes.size(), golden::kBootpReplySize);
             EXPECT_EQ(replies[i].bytes, golden);
         }
     }

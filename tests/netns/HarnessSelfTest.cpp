@@ -45,10 +45,10 @@ TEST_F(HarnessSelfTest, StandInTakesTheBroadcastReplyForItsHardwareAddressAndCon
     ASSERT_EQ(server.Error(), "");
     auto otherMac = Network().UnitHardwareAddress();
     otherMac[5] ^= 0xff;
-    const auto forOther = ExpectedBootpReply(AddressBytes("10.77.0.30"), AddressBytes(plan::kSubnetMask),
-                                             AddressBytes(plan::kToolAddress), otherMac);
-    const auto forUnit = ExpectedBootpReply(AddressBytes("10.77.0.20"), AddressBytes(plan::kSubnetMask),
-                                            AddressBytes(plan::kToolAddress), Network().UnitHardwareAddress());
+    const auto forOther = golden::BootpReplyFor(golden::AddressBytes("10.77.0.30"), golden::AddressBytes(plan::kSubnetMask),
+                                             golden::AddressBytes(plan::kToolAddress), otherMac);
+    const auto forUnit = golden::BootpReplyFor(golden::AddressBytes("10.77.0.20"), golden::AddressBytes(plan::kSubnetMask),
+                                            golden::AddressBytes(plan::kToolAddress), Network().UnitHardwareAddress());
     ASSERT_EQ(server.SendTo(plan::kLimitedBroadcast, plan::kBootpClientPort, forOther), 0);
     ASSERT_EQ(server.SendTo(plan::kLimitedBroadcast, plan::kBootpClientPort, forUnit), 0);
 
@@ -75,14 +75,14 @@ TEST_F(HarnessSelfTest, AgentAnswersFromTheToolsSideOnlyForItsCommunity) {
 
     RawUdp probe("0.0.0.0", plan::kProbeLocalPort);
     ASSERT_EQ(probe.Error(), "");
-    ASSERT_EQ(probe.SendTo(plan::kUnitAddress, plan::kSnmpPort, ExpectedProbeRequest(ToolCommunity())), 0);
+    ASSERT_EQ(probe.SendTo(plan::kUnitAddress, plan::kSnmpPort, golden::ProbeRequestFor(ToolCommunity())), 0);
     const auto answer = probe.Receive(kArrival);
     ASSERT_TRUE(answer.has_value()) << agent.Log();
     EXPECT_EQ(answer->fromAddress, plan::kUnitAddress);
     EXPECT_EQ(answer->fromPort, plan::kSnmpPort);
     EXPECT_EQ(answer->bytes.at(0), 0x30);  // an SNMP message
 
-    ASSERT_EQ(probe.SendTo(plan::kUnitAddress, plan::kSnmpPort, ExpectedProbeRequest(ToolCommunity() + "-not")), 0);
+    ASSERT_EQ(probe.SendTo(plan::kUnitAddress, plan::kSnmpPort, golden::ProbeRequestFor(ToolCommunity() + "-not")), 0);
     EXPECT_FALSE(probe.Receive(std::chrono::milliseconds(1000)).has_value());
 }
 
@@ -106,8 +106,8 @@ TEST_F(HarnessSelfTest, CaptureOnTheUnitsSideDecodesABroadcastReply) {
     RawUdp server("0.0.0.0", plan::kBootpServerPort, /*broadcast=*/true);
     ASSERT_EQ(server.Error(), "");
     ASSERT_EQ(server.SendTo(plan::kLimitedBroadcast, plan::kBootpClientPort,
-                            ExpectedBootpReply(AddressBytes("10.77.0.20"), AddressBytes(plan::kSubnetMask),
-                                               AddressBytes(plan::kToolAddress), Network().UnitHardwareAddress())),
+                            golden::BootpReplyFor(golden::AddressBytes("10.77.0.20"), golden::AddressBytes(plan::kSubnetMask),
+                                               golden::AddressBytes(plan::kToolAddress), Network().UnitHardwareAddress())),
               0);
     ASSERT_EQ(capture.WaitFor("dhcp", 1), "");
     ASSERT_EQ(capture.Stop(), "");

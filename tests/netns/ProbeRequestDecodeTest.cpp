@@ -26,14 +26,14 @@ TEST(ProbeRequestDecode, WiresharkReadsAVersion1GetRequestForIfNumber) {
     dialog->BuildProbeRequest();
     const std::string community = ToolCommunity();
     const std::vector<unsigned char> request(dialog->m_packet, dialog->m_packet + 38 + community.size());
-    ASSERT_EQ(request, ExpectedProbeRequest(community));
+    ASSERT_EQ(request, golden::ProbeRequestFor(community));
 
     TempDir dir;
     ASSERT_FALSE(dir.Path().empty());
     const std::string file = dir.File("probe.pcap");
     ASSERT_TRUE(WriteUdpPcap(file,
-                             {AddressBytes(plan::kToolAddress), plan::kProbeLocalPort,
-                              AddressBytes(plan::kUnitAddress), plan::kSnmpPort},
+                             {golden::AddressBytes(plan::kToolAddress), plan::kProbeLocalPort,
+                              golden::AddressBytes(plan::kUnitAddress), plan::kSnmpPort},
                              request));
 
     const auto decoded = DecodeFields(dir, file, "snmp",
@@ -42,8 +42,8 @@ TEST(ProbeRequestDecode, WiresharkReadsAVersion1GetRequestForIfNumber) {
                                        "_ws.malformed", "_ws.expert"});
     ASSERT_EQ(decoded.error, "");
     // version 0 is SNMP version 1; data 0 is get-request; one binding.
-    EXPECT_THAT(decoded.rows, ElementsAre(ElementsAre("0", community, "0", std::to_string(kProbeRequestId), "0",
-                                                      "0", kIfNumberOid, "1", "", "")));
+    EXPECT_THAT(decoded.rows, ElementsAre(ElementsAre("0", community, "0", std::to_string(golden::kProbeRequestId), "0",
+                                                      "0", golden::kIfNumberOid, "1", "", "")));
 
     const auto details = DecodeVerbose(dir, file, "snmp");
     ASSERT_EQ(details.error, "");

@@ -8,6 +8,7 @@
 
 #include "GoldenPackets.h"
 #include "PrivateNetworkTest.h"
+#include "TypedFields.h"
 #include "net/MessageTexts.h"
 
 #include <framework/Testing.h>

@@ -13,15 +13,20 @@
 // the frame's Configure (the dialog accepted) or Verify (the wait included).
 // Both run inside a private network, where the sends that are not made to
 // fail broadcast over its loopback.
+#include "GoldenPackets.h"
 #include "PrivateNetwork.h"
 #include "ShellFixture.h"
 
 #include "res/Resource.h"
 
+#include <tarvelo/Settings.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace reliability {
@@ -187,24 +192,30 @@ int ExpectedResult(const FaultCase& c) { return IsBroadcastSendRow(c) ? 0 : -1; 
 
 constexpr unsigned char kOldPacket = 0xAA;
 
-// What the packet buffer must hold afterwards: untouched, or what the
-// operation writes into it, built on a record with the same parameters.
+// An address as the record holds it (network byte order), as its wire bytes.
+golden::Address WireBytes(std::uint32_t held)
+{
+    golden::Address bytes;
+    std::memcpy(bytes.data(), &held, sizeof held);
+    return bytes;
+}
+
+// What the packet buffer must hold afterwards: untouched, or the datagram the
+// operation writes over it, from the golden packets for the record's values.
 std::vector<unsigned char> ExpectedPacket(const FaultCase& c, const CUnitParamsDialog& record)
 {
-    auto reference = std::make_unique<CUnitParamsDialog>();
-    reference->m_ipAddress = record.m_ipAddress;
-    reference->m_subnetMask = record.m_subnetMask;
-    reference->m_gateway = record.m_gateway;
-    std::memcpy(reference->m_hardwareAddress, record.m_hardwareAddress, sizeof record.m_hardwareAddress);
-    std::fill(std::begin(reference->m_packet), std::end(reference->m_packet), kOldPacket);
-    if (c.row->failing == C::sendto) {
-        if (c.row->operation == Operation::SendConfiguration) {
-            reference->BuildBootpReply();
-        } else {
-            reference->BuildProbeRequest();
-        }
+    std::vector<unsigned char> packet(CUnitParamsDialog::kPacketSize, kOldPacket);
+    if (c.row->failing != C::sendto) return packet;
+    if (c.row->operation == Operation::SendConfiguration) {
+        golden::HardwareAddress mac;
+        std::copy(std::begin(record.m_hardwareAddress), std::end(record.m_hardwareAddress), mac.begin());
+        return golden::BootpReplyFor(WireBytes(record.m_ipAddress), WireBytes(record.m_subnetMask),
+                                     WireBytes(record.m_gateway), mac);
     }
-    return {std::begin(reference->m_packet), std::end(reference->m_packet)};
+    const auto request = golden::ProbeRequestFor(
+        std::string_view(settings::kProbeCommunity.data(), settings::kProbeCommunity.size()));
+    std::copy(request.begin(), request.end(), packet.begin());
+    return packet;
 }
 
 // The failing call left the injected code; every socket released is the one

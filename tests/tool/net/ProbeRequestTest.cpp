@@ -15,21 +15,6 @@ namespace {
 
 std::vector<unsigned char> Bytes(const unsigned char* p, std::size_t n) { return {p, p + n}; }
 
-// The request for a community of n characters, assembled from the golden
-// request for "public": the same bytes with byte 1 = 36 + n, byte 6 = n and
-// the community in bytes 7 to 6 + n.
-std::vector<unsigned char> ReferenceRequest(std::string_view community) {
-    const auto& g = golden::kPublicProbeRequest;
-    const std::size_t n = community.size();
-    std::vector<unsigned char> r(38 + n);
-    std::copy(g.begin(), g.begin() + 7, r.begin());
-    r[1] = static_cast<unsigned char>(36 + n);
-    r[6] = static_cast<unsigned char>(n);
-    std::copy(community.begin(), community.end(), r.begin() + 7);
-    std::copy(g.begin() + 13, g.end(), r.begin() + long(7 + n));
-    return r;
-}
-
 bool CompiledCommunityIsPublic() {
     return std::string_view(settings::kProbeCommunity.data(), settings::kProbeCommunity.size()) == golden::kPublic;
 }
@@ -58,7 +43,7 @@ TEST_F(ProbeRequestTest, LayoutForEveryCommunityLength) {
         const std::size_t n = c.community.size();
         EXPECT_EQ(snmp::WriteProbeRequest(c.community, out.data()), 38 + n);
         EXPECT_EQ(snmp::RequestLength(n), 38 + n);
-        EXPECT_EQ(Bytes(out.data(), 38 + n), ReferenceRequest(c.community));
+        EXPECT_EQ(Bytes(out.data(), 38 + n), golden::ProbeRequestFor(c.community));
         EXPECT_EQ(out[1], 36 + n);
         EXPECT_EQ(out[6], n);
         EXPECT_TRUE(std::all_of(out.begin() + long(38 + n), out.end(), [](unsigned char b) { return b == 0xAA; }))
@@ -81,7 +66,7 @@ TEST_F(ProbeRequestTest, MemberWritesTheConfiguredRequestAndLeavesTheRest) {
     const std::size_t n = snmp::kProbeRequestLength;
     EXPECT_EQ(n, 38 + settings::kProbeCommunity.size());
     const std::string community(settings::kProbeCommunity.begin(), settings::kProbeCommunity.end());
-    EXPECT_EQ(Bytes(Dialog().m_packet, n), ReferenceRequest(community));
+    EXPECT_EQ(Bytes(Dialog().m_packet, n), golden::ProbeRequestFor(community));
     EXPECT_EQ(Bytes(Dialog().m_packet + n, 300 - n), Bytes(before.data() + n, 300 - n));
 }
 

@@ -2,11 +2,14 @@
 // that loopback produces for real, each followed by the collection that a
 // failed start leaves nothing to do for. Every failure row by injection is in
 // the reliability suite's fault matrix (tests/reliability/FaultMatrixTest.cpp).
+#include "GoldenPackets.h"
 #include "NetFixture.h"
 #include "UdpPeer.h"
-#include "net/ProbeRequest.h"
+
+#include <tarvelo/Settings.h>
 
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace nettest {
@@ -84,9 +87,8 @@ TEST_F(StartProbeTest, SendsTheRequestFromPort10001ToPort161) {
             const auto request = unit.Receive(kReceiveWaitMs);
             ASSERT_TRUE(request) << "the request did not arrive";
             EXPECT_EQ(request->fromPort, 10001);
-            std::vector<unsigned char> expected(snmp::kProbeRequestLength);
-            snmp::WriteProbeRequest(settings::kProbeCommunity, expected.data());
-            EXPECT_EQ(request->bytes, expected);
+            EXPECT_EQ(request->bytes, golden::ProbeRequestFor(std::string_view(settings::kProbeCommunity.data(),
+                                                                                 settings::kProbeCommunity.size())));
 
             const sockaddr_in& local = Dialog().m_probeLocal;
             EXPECT_EQ(local.sin_family, AF_INET);

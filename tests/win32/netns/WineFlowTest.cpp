@@ -85,8 +85,8 @@ protected:
     }
 
     std::vector<unsigned char> Golden(const std::string& ipAddress) {
-        return ExpectedBootpReply(AddressBytes(ipAddress), AddressBytes(plan::kSubnetMask),
-                                  AddressBytes(plan::kToolAddress), Network().UnitHardwareAddress());
+        return golden::BootpReplyFor(golden::AddressBytes(ipAddress), golden::AddressBytes(plan::kSubnetMask),
+                                  golden::AddressBytes(plan::kToolAddress), Network().UnitHardwareAddress());
     }
 
     // What the stand-in took from port 67 up to a sentinel broadcast sent
