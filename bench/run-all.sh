@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Release tree build/bench and runs every benchmark: the packet
-# builders and parsers, start-up beside the Qt floor, and (as root) command
+# writers and parsers, start-up beside the Qt floor, and (as root) command
 # latency inside private network namespaces. Prints one table, figure |
 # Tarvelo | peer | ratio, with the machine's core count, and writes it into
 # docs/benchmarks.md.
@@ -43,7 +43,7 @@ run() {  # name, then the program and its arguments
   fi
 }
 
-run "packet builders and parsers" "$bin/tarvelo_bench_packets" --rows \
+run "packet writers and parsers" "$bin/tarvelo_bench_packets" --rows \
   --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 run "start-up" "$bin/tarvelo_bench_startup" --runs "$runs"
 run "command latency" "$bin/tarvelo_bench_latency"

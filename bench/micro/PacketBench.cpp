@@ -1,12 +1,17 @@
-// Time per call of the packet builders and the address parsers, each called
-// on a CUnitParamsDialog as the tool calls it (a parser takes its text by
-// value, as the dialog hands it over). Standard Google Benchmark flags apply;
-// --rows also prints the records of the summary table (ResultRows.h), with
-// the console output on standard error.
+// Time per call of the packet writers and the address parsers. The writers
+// are measured as values, on the golden unit's parameters and without a
+// dialog, after a check that they write the golden bytes; the parsers are
+// called on a CUnitParamsDialog as the tool calls them (a parser takes its
+// text by value, as the dialog hands it over). Standard Google Benchmark
+// flags apply; --rows also prints the records of the summary table
+// (ResultRows.h), with the console output on standard error.
 #include "RowReporter.h"
 
 #include "../common/ResultRows.h"
 
+#include "GoldenPackets.h"
+#include "net/BootpReply.h"
+#include "net/ProbeRequest.h"
 #include "params/UnitParamsDialog.h"
 #include "res/Resource.h"
 
@@ -16,6 +21,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -24,19 +31,35 @@
 
 namespace {
 
-constexpr double kGoalNanoseconds = 100.0;  // builders and parsers, a call
+constexpr double kGoalNanoseconds = 100.0;  // writers and parsers, a call
 
-// A dialog holding accepted parameters, as after a press of Go.
-struct AcceptedDialog {
-    CUnitParamsDialog dialog;
-    AcceptedDialog() {
-        dialog.ParseDottedAddress("10.1.2.3", IDC_IP_ADDRESS);
-        dialog.ParseDottedAddress("255.255.255.0", IDC_SUBNET_MASK);
-        dialog.ParseDottedAddress("10.1.2.1", IDC_DEFAULT_GATEWAY);
-        const unsigned char hardware[6] = {0x02, 0x54, 0x56, 0x1a, 0x2b, 0x3c};
-        std::memcpy(dialog.m_hardwareAddress, hardware, sizeof hardware);
+std::uint32_t Held(const char* dotted) {
+    const golden::Address bytes = golden::AddressBytes(dotted);
+    std::uint32_t held;
+    std::memcpy(&held, bytes.data(), sizeof held);
+    return held;
+}
+
+const bootp::ReplyValues kGoldenUnit{Held(golden::kIpAddress), Held(golden::kSubnetMask), Held(golden::kGateway),
+                                     golden::kHardwareAddress};
+constexpr std::string_view kCommunity{settings::kProbeCommunity.data(), settings::kProbeCommunity.size()};
+
+// A benchmark of a writer that writes the wrong bytes measures nothing.
+bool WritersGiveTheGoldenBytes() {
+    std::array<unsigned char, bootp::kReplySize> packet{};
+    bootp::WriteReply(kGoldenUnit, packet);
+    if (!std::equal(packet.begin(), packet.end(), golden::kBootpReply.begin())) {
+        std::fprintf(stderr, "bootp::WriteReply does not write the golden reply\n");
+        return false;
     }
-};
+    const auto request = golden::ProbeRequestFor(kCommunity);
+    const std::size_t length = snmp::WriteProbeRequest(kCommunity, packet.data());
+    if (length != request.size() || !std::equal(request.begin(), request.end(), packet.begin())) {
+        std::fprintf(stderr, "snmp::WriteProbeRequest does not write the golden request\n");
+        return false;
+    }
+    return true;
+}
 
 // A hardware address text that the build's first maker prefix accepts.
 CString AcceptedHardwareText() {
@@ -46,25 +69,26 @@ CString AcceptedHardwareText() {
     return CString(text);
 }
 
-void BuildBootpReply(benchmark::State& state) {
-    AcceptedDialog accepted;
+void WriteReply(benchmark::State& state) {
+    std::array<unsigned char, bootp::kReplySize> packet{};
     for (auto _ : state) {
-        accepted.dialog.BuildBootpReply();
-        benchmark::DoNotOptimize(accepted.dialog.m_packet);
+        bootp::WriteReply(kGoldenUnit, packet);
+        benchmark::DoNotOptimize(packet);
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BuildBootpReply);
+BENCHMARK(WriteReply)->Name("bootp::WriteReply");
 
-void BuildProbeRequest(benchmark::State& state) {
-    AcceptedDialog accepted;
+void WriteProbeRequest(benchmark::State& state) {
+    std::array<unsigned char, bootp::kReplySize> packet{};
     for (auto _ : state) {
-        accepted.dialog.BuildProbeRequest();
-        benchmark::DoNotOptimize(accepted.dialog.m_packet);
+        std::size_t length = snmp::WriteProbeRequest(kCommunity, packet.data());
+        benchmark::DoNotOptimize(length);
+        benchmark::DoNotOptimize(packet);
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BuildProbeRequest);
+BENCHMARK(WriteProbeRequest)->Name("snmp::WriteProbeRequest");
 
 void ParseDottedAddress(benchmark::State& state, const char* typed) {
     CUnitParamsDialog dialog;
@@ -129,6 +153,8 @@ int main(int argc, char** argv) {
             argv[kept++] = argv[i];
     }
     argc = kept;
+    if (!WritersGiveTheGoldenBytes())
+        return 1;
     RegisterParsers();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
@@ -157,7 +183,7 @@ int main(int argc, char** argv) {
         char detail[160];
         std::snprintf(detail, sizeof detail, "slowest: %s, %.1f ns", slowest.c_str(), slowestNs);
         char goal[96];
-        std::snprintf(goal, sizeof goal, "Packet builders and parsers < %.0f ns a call",
+        std::snprintf(goal, sizeof goal, "Packet writers and parsers < %.0f ns a call",
                       kGoalNanoseconds);
         bench::PrintGoal(goal, slowestNs < kGoalNanoseconds, detail);
     }
