@@ -7,9 +7,9 @@
 #
 #   tests/fuzz/run-fuzzers.sh <seconds> [target ...]
 #
-# Targets: dotted_address hardware_address probe_answer probe_reply (all by
-# default). probe_reply needs a private network namespace; where none can be
-# made it is reported as skipped.
+# Targets: dotted_address hardware_address probe_answer probe_reply
+# bootp_reply (all by default). probe_reply needs a private network
+# namespace; where none can be made it is reported as skipped.
 set -euo pipefail
 
 if (($# < 1)) || ! [[ $1 =~ ^[0-9]+$ ]]; then
@@ -20,7 +20,7 @@ seconds=$1
 shift
 targets=("$@")
 if ((${#targets[@]} == 0)); then
-    targets=(dotted_address hardware_address probe_answer probe_reply)
+    targets=(dotted_address hardware_address probe_answer probe_reply bootp_reply)
 fi
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -33,7 +33,7 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Re
 cmake --build "$build" --target "${targets[@]/#/fuzz_}"
 
 # Inputs longer than these carry nothing new for the target.
-declare -A max_len=([dotted_address]=512 [hardware_address]=64 [probe_answer]=24 [probe_reply]=921)
+declare -A max_len=([dotted_address]=512 [hardware_address]=64 [probe_answer]=24 [probe_reply]=921 [bootp_reply]=19)
 declare -A dict=([dotted_address]=dotted_address.dict [hardware_address]=hardware_address.dict)
 
 failed=0
