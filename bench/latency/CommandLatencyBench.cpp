@@ -18,6 +18,7 @@
 #include "../common/Median.h"
 #include "../common/ResultRows.h"
 
+#include "GoldenPackets.h"
 #include "NetworkPlan.h"
 #include "PrivateNetwork.h"
 #include "SnmpAgent.h"
@@ -44,7 +45,6 @@ namespace plan = netns::plan;
 constexpr double kConfigureGoalMs = 1.0;  // five datagrams on the wire after Go
 constexpr double kVerifyGoalMs = 5.0;     // over the wait
 constexpr double kVerifyWaitMs = snmp::kAnswerWaitMilliseconds;  // the wait of Admin > Verify
-constexpr const char* kIfNumberOid = "1.3.6.1.2.1.2.1.0";
 constexpr std::chrono::milliseconds kDatagramLimit{1000};
 
 std::string Format(const char* format, double value) {
@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
 
     // Verify and snmpget, alternately; one of each first, not counted.
     const std::vector<std::string> snmpget = {"snmpget", "-v1", "-c", community, plan::kUnitAddress,
-                                              kIfNumberOid};
+                                              golden::kIfNumberOid};
     std::vector<double> verifyOver, verifyTotal, peer;
     for (int run = 0; run <= verifyRuns; ++run) {
         const bench::CommandRun verify = shell.Verify();
