@@ -180,12 +180,18 @@ grep -q -e '^apt-get' -e '^sudo' -e '^dpkg --add-architecture' "$log" \
 # ---- 3. What start.sh's targets build -----------------------------------------
 
 # The targets whose objects building $2... in the Ninja tree $1 compiles or
-# links, as "<directory> <target>" lines.
+# links, as "<directory> <target>" lines. The program compiles no object of
+# its own (its two globals are an object library): it counts as built when
+# it is linked.
 targets_built() {
-    local dir=$1
+    local dir=$1 commands
     shift
-    ninja -C "$dir" -t commands "$@" | grep -oE '[^ ]*CMakeFiles/[^/ ]+\.dir/' \
-        | sed -E 's|^(.*/)?CMakeFiles/([^/]+)\.dir/$|\1 \2|; s|^ |. |; s|/ | |' | sort -u
+    commands=$(ninja -C "$dir" -t commands "$@")
+    {
+        grep -oE '[^ ]*CMakeFiles/[^/ ]+\.dir/' <<<"$commands" \
+            | sed -E 's|^(.*/)?CMakeFiles/([^/]+)\.dir/$|\1 \2|; s|^ |. |; s|/ | |'
+        if grep -qE -- '-o app/tarvelo( |$)' <<<"$commands"; then echo "app tarvelo"; fi
+    } | sort -u
 }
 # Fails for a test or benchmark target among the lines of $2 (from $1).
 check_targets() {
