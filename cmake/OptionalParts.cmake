@@ -40,6 +40,8 @@ else()
   if(TARVELO_WITH_TESTS)
     tarvelo_optional_part(TARVELO_WITH_BENCH benchmark "Google Benchmark"
       "the benchmarks (bench/)" tests)
+  else()
+    message(STATUS "Left out: the benchmarks (bench/); they build on the tests' support")
   endif()
   tarvelo_optional_part(TARVELO_WITH_PACKAGING PNG libpng
     "the desktop files and the Debian package (packaging/)" packaging)
