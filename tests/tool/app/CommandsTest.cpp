@@ -21,14 +21,8 @@ using ws::testing::Call;
 
 using net_text::kUnitNotActive;
 
-// Types four accepted fields and presses Go.
-void AcceptFields(DialogInput& input) {
-    input.SetText(IDC_IP_ADDRESS, "127.0.0.1");
-    input.SetText(IDC_SUBNET_MASK, "255.0.0.0");
-    input.SetText(IDC_DEFAULT_GATEWAY, "127.0.0.2");
-    input.SetText(IDC_HARDWARE_ADDRESS, "02:54:56:00:00:01");
-    input.Click(IDOK);
-}
+// Types four accepted fields (a unit on loopback) and presses Go.
+const fw::testing::DialogDriver AcceptFields = testshell::Accepting();
 
 // The frame's four commands reach their handlers, by the menu (or F1) and
 // by WM_COMMAND sent to the frame.
