@@ -8,7 +8,9 @@
 # packages are installed.
 #
 #   TARVELO_WITH_TESTS      tests/: GoogleTest (only when BUILD_TESTING is on)
-#   TARVELO_WITH_BENCH      bench/: Google Benchmark (Linux builds)
+#   TARVELO_WITH_BENCH      bench/: Google Benchmark (Linux builds, with the
+#                           tests: the benchmarks start programs with their
+#                           runner, tests/support/ChildProcess.h)
 #   TARVELO_WITH_PACKAGING  packaging/: libpng for the icons (Linux builds)
 
 # Sets <variable> to whether CMake's <package> was found, and says what is
@@ -35,8 +37,12 @@ else()
   if(BUILD_TESTING)
     tarvelo_optional_part(TARVELO_WITH_TESTS GTest GoogleTest "the tests (tests/)" tests)
   endif()
-  tarvelo_optional_part(TARVELO_WITH_BENCH benchmark "Google Benchmark"
-    "the benchmarks (bench/)" tests)
+  if(TARVELO_WITH_TESTS)
+    tarvelo_optional_part(TARVELO_WITH_BENCH benchmark "Google Benchmark"
+      "the benchmarks (bench/)" tests)
+  else()
+    message(STATUS "Left out: the benchmarks (bench/); they build on the tests' support")
+  endif()
   tarvelo_optional_part(TARVELO_WITH_PACKAGING PNG libpng
     "the desktop files and the Debian package (packaging/)" packaging)
 endif()

@@ -1,7 +1,7 @@
 # Testing the Windows build under Wine: GoogleTest built from Debian's
 # sources with the cross compiler, the Wine prefix and server that the test
 # programs share, and a function that registers a test program.
-# Included by tests/win32/CMakeLists.txt.
+# Included by tests/CMakeLists.txt in the Windows build.
 #
 # Test fixtures (CTest):
 #   win32.wine.start   makes the prefix once (build/win32/wine/prefix) and

@@ -11,13 +11,13 @@
 //              whole round trip.
 //
 //   tarvelo_bench_latency [--configure-runs N] [--verify-runs N]
-#include "TimedRun.h"
 #include "ToolShell.h"
 #include "UnitReceiver.h"
 
 #include "../common/Median.h"
 #include "../common/ResultRows.h"
 
+#include "ChildProcess.h"
 #include "GoldenPackets.h"
 #include "NetworkPlan.h"
 #include "PrivateNetwork.h"
@@ -163,7 +163,9 @@ int main(int argc, char** argv) {
         const bench::CommandRun verify = shell.Verify();
         if (verify.boxes.empty() || verify.boxes.back() != net_text::kUnitActive)
             return Fail("Verify did not find the unit active; boxes: " + Joined(verify.boxes));
-        const bench::TimedResult get = bench::RunTimed(snmpget);
+        // Run from this thread, so inside the tool's namespace, and timed
+        // from just before it starts to its exit.
+        const netns::RunResult get = netns::RunProgram(snmpget);
         if (!get.started || get.exitCode != 0)
             return Fail("snmpget did not get ifNumber.0 from the unit's agent");
         if (run == 0)

@@ -7,17 +7,20 @@
 // preloaded into each, prints the stamp after the first paint and quits.
 //
 //   tarvelo_bench_startup [--runs N] [--tool PATH] [--floor PATH] [--probe PATH] [--stderr]
-#include "ChildRun.h"
-
+#include "../common/FirstPaintStamp.h"
 #include "../common/Median.h"
 #include "../common/ResultRows.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <chrono>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "ChildProcess.h"
 
 namespace {
 
@@ -45,18 +48,42 @@ std::vector<std::string> ChildEnvironment(const std::string& probe) {
     return environment;
 }
 
+// The first-paint stamp in what the program printed.
+std::optional<long long> FindStamp(const std::string& output) {
+    const std::string_view tag = bench::kFirstPaintTag;
+    const std::size_t at = output.find(tag);
+    if (at == std::string::npos)
+        return std::nullopt;
+    return std::strtoll(output.c_str() + at + tag.size(), nullptr, 10);
+}
+
+// One start of the program with no arguments in exactly `environment`: the
+// time from just before it is started to the stamp it prints, its peak
+// resident memory and its processor time to its exit, as the kernel counted
+// them.
 bool Measure(const std::string& program, const std::vector<std::string>& environment,
              bool showStderr, Samples* into) {
-    std::string failure;
-    const auto sample = bench::RunOnce(program, environment, showStderr, failure);
-    if (!sample) {
-        std::fprintf(stderr, "start-up benchmark: %s\n", failure.c_str());
+    netns::Launch launch;
+    launch.argv = {program};
+    launch.environment = environment;
+    launch.inheritEnvironment = false;
+    const netns::RunResult run = netns::RunProgram(launch, std::chrono::minutes(2));
+    if (showStderr)
+        std::fputs(run.errors.c_str(), stderr);
+    const char* failure = nullptr;
+    const std::optional<long long> stamp = FindStamp(run.output);
+    if (run.exitCode != 0)
+        failure = "did not exit with code 0";
+    else if (!stamp)
+        failure = "printed no first-paint stamp";
+    if (failure) {
+        std::fprintf(stderr, "start-up benchmark: %s: %s\n", program.c_str(), failure);
         return false;
     }
     if (into) {
-        into->toFirstPaintMs.push_back(sample->toFirstPaintMs);
-        into->peakResidentMiB.push_back(sample->peakResidentMiB);
-        into->cpuMs.push_back(sample->cpuMs);
+        into->toFirstPaintMs.push_back(static_cast<double>(*stamp - run.startedAtNs) / 1e6);
+        into->peakResidentMiB.push_back(run.usage.peakResidentMiB);
+        into->cpuMs.push_back(run.usage.cpuMs);
     }
     return true;
 }

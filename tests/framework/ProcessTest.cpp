@@ -4,78 +4,35 @@
 // ends with status 1 and one line on standard error.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <poll.h>
-#include <signal.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+#include "ChildProcess.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// A hang is a failure, not a slow pass: the program is stopped after this.
+constexpr auto kGiveUp = std::chrono::seconds(60);
 
 struct Outcome {
     int status = -1;  // exit status, or -1 when the process did not exit
     std::string out, err;
 };
 
-// Runs the program with exactly the environment given; stops it if it has
-// not ended after a generous while (a hang is a failure, not a slow pass).
+// Runs the program with exactly the environment given.
 Outcome RunProgram(const std::string& program, const std::vector<std::string>& args,
-            const std::vector<std::string>& environment) {
-    int outPipe[2], errPipe[2];
-    if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return {};
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(outPipe[1], 1);
-        dup2(errPipe[1], 2);
-        close(outPipe[0]);
-        close(errPipe[0]);
-        std::vector<char*> argv{const_cast<char*>(program.c_str())};
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
-        envp.push_back(nullptr);
-        execve(program.c_str(), argv.data(), envp.data());
-        _exit(127);
-    }
-    close(outPipe[1]);
-    close(errPipe[1]);
-    Outcome outcome;
-    std::array<pollfd, 2> fds{pollfd{outPipe[0], POLLIN, 0}, pollfd{errPipe[0], POLLIN, 0}};
-    int open = 2;
-    constexpr int kGiveUpMs = 60000;
-    while (open > 0) {
-        int ready = poll(fds.data(), fds.size(), kGiveUpMs);
-        if (ready <= 0) {
-            kill(pid, SIGKILL);
-            break;
-        }
-        for (std::size_t i = 0; i < fds.size(); ++i) {
-            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
-            char buffer[4096];
-            ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
-            if (n <= 0) {
-                close(fds[i].fd);
-                fds[i].fd = -1;
-                --open;
-            } else {
-                (i == 0 ? outcome.out : outcome.err).append(buffer, std::size_t(n));
-            }
-        }
-    }
-    for (pollfd& fd : fds)
-        if (fd.fd >= 0) close(fd.fd);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (WIFEXITED(status)) outcome.status = WEXITSTATUS(status);
-    return outcome;
+                   const std::vector<std::string>& environment) {
+    netns::Launch launch;
+    launch.argv = {program};
+    launch.argv.insert(launch.argv.end(), args.begin(), args.end());
+    launch.environment = environment;
+    launch.inheritEnvironment = false;
+    const netns::RunResult run = netns::RunProgram(launch, kGiveUp);
+    return {run.exitCode, run.output, run.errors};
 }
 
 std::vector<std::string> BaseEnvironment() {

@@ -2,7 +2,7 @@
 // headless window system: the program the soak and the no-helper tests run
 // as an ordinary user inside a private network (InstalledHelperTest.cpp).
 //
-//   tarvelo_configure_cycles <count> <ip address> <subnet mask> <gateway> <hardware address>
+//   install_configure_cycles <count> <ip address> <subnet mask> <gateway> <hardware address>
 //
 // Each cycle opens the parameters dialog, types the four fields, presses Go
 // and lets the broadcast run. Writes one line per message box shown
@@ -94,7 +94,7 @@ int main(int argc, char** argv)
 {
     if (argc != 6) {
         std::fprintf(stderr, "usage: %s <count> <ip address> <subnet mask> <gateway> <hardware address>\n",
-                     argc > 0 ? argv[0] : "tarvelo_configure_cycles");
+                     argc > 0 ? argv[0] : "install_configure_cycles");
         return 2;
     }
     const int count = std::atoi(argv[1]);

@@ -1,5 +1,5 @@
 // An ordinary user's Configure, as the tool's code runs it in one process
-// (tarvelo_configure_cycles, ConfigureCycles.cpp), inside the private network
+// (install_configure_cycles, ConfigureCycles.cpp), inside the private network
 // (root only: the test drops to the ordinary user as the install test does):
 // - without the port helper beside the program (the build tree, a copy of
 //   the program), with a helper that holds no right, or one that the user may
@@ -45,7 +45,7 @@ constexpr int kRepliesPerCycle = 5;
 constexpr long kResidentSlackKb = 16;
 
 // Where an install puts the program and the helper, below a prefix.
-constexpr const char kProgramFile[] = "bin/tarvelo_configure_cycles";
+constexpr const char kProgramFile[] = "bin/install_configure_cycles";
 // The group an administrator leaves port 67 to; the ordinary user is no
 // member unless a test makes it one.
 constexpr gid_t kHelperGroup = 65533;

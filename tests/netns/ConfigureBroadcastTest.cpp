@@ -1,5 +1,6 @@
 // Admin > Configure end to end: the dialog's four fields, the broadcast from
 // T, and what the unit's side receives on port 68.
+#include "ExpectedCalls.h"
 #include "GoldenPackets.h"
 #include "NetworkPlan.h"
 #include "RawUdp.h"
@@ -26,8 +27,7 @@ constexpr std::size_t kRepliesPerConfigure = 5;
 // A datagram sent after the tool's: once it is in, everything before it is too.
 constexpr std::uint16_t kSentinelPort = 6767;
 
-const std::vector<C> kOneBroadcast{C::WSAStartup, C::socket, C::setsockopt, C::bind, C::sendto, C::sendto,
-                                   C::sendto, C::sendto, C::sendto, C::closesocket, C::WSACleanup};
+const std::vector<C> kOneBroadcast = testcalls::OneBroadcast();
 
 std::vector<unsigned char> GoldenFor(const TypedFields& f, const std::array<unsigned char, 6>& mac) {
     return golden::BootpReplyFor(golden::AddressBytes(f.ipAddress), golden::AddressBytes(f.subnetMask), golden::AddressBytes(f.gateway), mac);

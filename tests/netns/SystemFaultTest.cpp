@@ -3,6 +3,7 @@
 // row runs a command through the frame and checks its boxes in order.
 #include "NetworkPlan.h"
 #include "params/UnitParamsDialog.h"
+#include "FaultRow.h"
 #include "ToolFlowTest.h"
 
 #include <gmock/gmock.h>
@@ -13,58 +14,45 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <sstream>
 
 namespace netns {
 namespace {
 
+using testfaults::Command;
+using testfaults::FaultRow;
 using C = ws::testing::Call;
 
-enum class Command { Configure, Verify };
-
-struct ExpectedBox {
-    const char* text;
-    const char* caption;  // the default caption, or the probe's own
+// A failure that the system gives: the row of the command's ladder it hits,
+// the error box it shows, and for the broadcast's sends which of the five fail.
+struct SystemFault {
+    FaultRow row;
+    const char* error;
+    std::vector<int> failedSends;
 };
 
-struct FaultRow {
-    const char* name;
-    Command command;
-    std::vector<ExpectedBox> boxes;
-    int startCountAfter;
-    std::size_t receives;  // recvfrom calls: none after a failed start
-};
-
-void PrintTo(const FaultRow& row, std::ostream* os) { *os << row.name; }
-
-std::vector<ExpectedBox> Repeat(std::vector<ExpectedBox> pair, int times) {
-    std::vector<ExpectedBox> boxes;
-    for (int i = 0; i < times; ++i) boxes.insert(boxes.end(), pair.begin(), pair.end());
-    return boxes;
-}
+void PrintTo(const SystemFault& fault, std::ostream* os) { *os << fault.row.name; }
 
 // What a run left: its boxes and its calls, in a form that a forked child can
 // send back to the test.
 struct Outcome {
     std::vector<ShownBox> boxes;
+    std::vector<C> calls;
     int startCount = -1;
-    std::size_t receives = 0;
     std::size_t cleanups = 0;
     std::size_t starts = 0;
 };
 
-void ExpectOutcome(const Outcome& outcome, const FaultRow& row) {
-    ASSERT_EQ(outcome.boxes.size(), row.boxes.size());
-    for (std::size_t i = 0; i < row.boxes.size(); ++i) {
-        SCOPED_TRACE("box " + std::to_string(i + 1));
-        EXPECT_EQ(outcome.boxes[i].text, row.boxes[i].text);
-        EXPECT_EQ(outcome.boxes[i].caption, row.boxes[i].caption);
-        EXPECT_EQ(outcome.boxes[i].type, static_cast<unsigned>(MB_OK));
-        EXPECT_FALSE(outcome.boxes[i].owned);
-    }
-    EXPECT_EQ(outcome.startCount, row.startCountAfter);
-    EXPECT_EQ(outcome.receives, row.receives);
+// Through the command: each box in order (text, caption, MB_OK, no owner,
+// the socket calls before it), every call of the ladder and its releases, and
+// Windows Sockets released.
+void ExpectOutcome(const Outcome& outcome, const SystemFault& fault) {
+    testboxes::ExpectBoxes(outcome.boxes, testfaults::CommandBoxes(fault.row, fault.error, fault.failedSends),
+                           kAppName);
+    EXPECT_EQ(outcome.calls, testfaults::ExpectedCalls(fault.row));
+    EXPECT_EQ(outcome.startCount, 0);
     EXPECT_EQ(outcome.cleanups, outcome.starts) << "one WSACleanup for each WSAStartup that worked";
 }
 
@@ -81,8 +69,8 @@ protected:
     Outcome Collect() const {
         Outcome outcome;
         outcome.boxes = m_boxes;
+        outcome.calls = ws::testing::CallSequence();
         outcome.startCount = ws::testing::StartCount();
-        outcome.receives = CountCalls(C::recvfrom);
         outcome.cleanups = CountCalls(C::WSACleanup);
         for (const auto& r : ws::testing::CallLog())
             if (r.call == C::WSAStartup && r.result == 0) ++outcome.starts;
@@ -92,30 +80,31 @@ protected:
 
 // ---- No route: T has nothing but its loopback --------------------------------
 
-class NoRoute : public SystemFaultTest, public ::testing::WithParamInterface<FaultRow> {
+class NoRoute : public SystemFaultTest, public ::testing::WithParamInterface<SystemFault> {
 protected:
     Layout NetworkLayout() const override { return Layout::ToolAlone; }
 };
 
-const FaultRow kNoRouteRows[] = {
-    {"ConfigureReportsEachOfTheFiveSends", Command::Configure,
-     Repeat({{"sendto failure", kApplicationName}, {"WSAENETUNREACH:", kApplicationName}}, 5), 0, 0},
-    {"VerifyReportsTheSendThenNotActive", Command::Verify,
-     {{"sendto failure", kApplicationName}, {"WSAENETUNREACH:", kApplicationName}, {kUnitNotActive, kProbeCaption}},
-     0, 0},
+const SystemFault kNoRouteRows[] = {
+    {{"ConfigureReportsEachOfTheFiveSends", Command::Configure, C::sendto, "sendto failure",
+      testcalls::BroadcastSends(), testcalls::kCloseCleanup},
+     "WSAENETUNREACH:", {0, 1, 2, 3, 4}},
+    {{"VerifyReportsTheSendThenNotActive", Command::Verify, C::sendto, "sendto failure", testcalls::kProbeStart,
+      testcalls::kCloseCleanup},
+     "WSAENETUNREACH:", {}},
 };
 
 TEST_P(NoRoute, BoxesInOrder) {
-    const auto& row = GetParam();
-    if (row.command == Command::Verify) {
+    const auto& fault = GetParam();
+    if (fault.row.command == Command::Verify) {
         ASSERT_TRUE(Configure(UnitFields(plan::kUnitAddress)));
     }
     m_boxes.clear();
     ws::testing::ResetCallLog();
 
-    RunCommand(row.command);
+    RunCommand(fault.row.command);
 
-    ExpectOutcome(Collect(), row);
+    ExpectOutcome(Collect(), fault);
     for (const auto& r : ws::testing::CallLog()) {
         if (r.call == C::sendto) {
             EXPECT_EQ(r.error, WSAENETUNREACH);
@@ -124,7 +113,7 @@ TEST_P(NoRoute, BoxesInOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ToolSideAlone, NoRoute, ::testing::ValuesIn(kNoRouteRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.row.name); });
 
 // The broadcast still counts as made: all five sends were attempted.
 class NoRouteResult : public SystemFaultTest {
@@ -148,7 +137,7 @@ TEST_F(NoRouteResult, AllFiveSendsFailedAndTheResultIsZero) {
 
 // The command runs in a forked child (in T, like the test) whose descriptor
 // limit is spent; the child sends back what happened through a pipe.
-class NoDescriptorLeft : public SystemFaultTest, public ::testing::WithParamInterface<FaultRow> {
+class NoDescriptorLeft : public SystemFaultTest, public ::testing::WithParamInterface<SystemFault> {
 protected:
     Outcome RunInSpentChild(Command command) {
         Outcome outcome;
@@ -210,8 +199,14 @@ private:
 
     static std::string Serialize(const Outcome& o) {
         std::ostringstream out;
-        out << o.startCount << '\t' << o.receives << '\t' << o.cleanups << '\t' << o.starts << '\n';
-        for (const auto& b : o.boxes) out << b.text << '\t' << b.caption << '\t' << b.type << '\t' << b.owned << '\n';
+        out << o.startCount << '\t' << o.cleanups << '\t' << o.starts << '\n';
+        for (C call : o.calls) out << int(call) << ' ';
+        out << '\n';
+        // The owner as the child's handle value: what crosses is whether
+        // there was one.
+        for (const auto& b : o.boxes)
+            out << b.text << '\t' << b.caption << '\t' << b.type << '\t' << reinterpret_cast<std::uintptr_t>(b.owner)
+                << '\t' << b.callsBefore << '\n';
         return out.str();
     }
 
@@ -221,44 +216,49 @@ private:
         std::string line;
         if (!std::getline(in, line)) return o;
         std::istringstream counts(line);
-        counts >> o.startCount >> o.receives >> o.cleanups >> o.starts;
+        counts >> o.startCount >> o.cleanups >> o.starts;
+        if (!std::getline(in, line)) return o;
+        std::istringstream calls(line);
+        for (int call; calls >> call;) o.calls.push_back(static_cast<C>(call));
         while (std::getline(in, line)) {
             std::istringstream fields(line);
-            ShownBox box;
-            std::string type, owned;
+            ShownBox box{};
+            std::string type, owner, callsBefore;
             std::getline(fields, box.text, '\t');
             std::getline(fields, box.caption, '\t');
             std::getline(fields, type, '\t');
-            std::getline(fields, owned, '\t');
+            std::getline(fields, owner, '\t');
+            std::getline(fields, callsBefore, '\t');
             box.type = static_cast<unsigned>(std::stoul(type));
-            box.owned = owned == "1";
+            box.owner = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(std::stoull(owner)));
+            box.callsBefore = std::stoul(callsBefore);
             o.boxes.push_back(box);
         }
         return o;
     }
 };
 
-const FaultRow kNoDescriptorRows[] = {
-    {"ConfigureCannotOpenItsSocket", Command::Configure,
-     {{"Invalid Socket returned", kApplicationName}, {"WSAEMFILE:", kApplicationName}}, 0, 0},
-    {"VerifyCannotOpenItsSocketThenNotActive", Command::Verify,
-     {{"Invalid Socket returned", kApplicationName}, {"WSAEMFILE:", kApplicationName},
-      {kUnitNotActive, kProbeCaption}},
-     0, 0},
+const SystemFault kNoDescriptorRows[] = {
+    {{"ConfigureCannotOpenItsSocket", Command::Configure, C::socket, "Invalid Socket returned",
+      testcalls::First(testcalls::kBroadcastSetUp, 2), testcalls::kCleanup},
+     "WSAEMFILE:", {}},
+    {{"VerifyCannotOpenItsSocketThenNotActive", Command::Verify, C::socket, "Invalid Socket returned",
+      testcalls::First(testcalls::kProbeStart, 2), testcalls::kCleanup},
+     "WSAEMFILE:", {}},
 };
 
 TEST_P(NoDescriptorLeft, BoxesInOrder) {
-    const auto& row = GetParam();
-    if (row.command == Command::Verify) {
+    const auto& fault = GetParam();
+    if (fault.row.command == Command::Verify) {
         ASSERT_TRUE(Configure(UnitFields(plan::kUnitAddress)));
         m_boxes.clear();
         ws::testing::ResetCallLog();
     }
-    ExpectOutcome(RunInSpentChild(row.command), row);
+    ExpectOutcome(RunInSpentChild(fault.row.command), fault);
 }
 
 INSTANTIATE_TEST_SUITE_P(DescriptorLimitSpent, NoDescriptorLeft, ::testing::ValuesIn(kNoDescriptorRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.row.name); });
 
 }  // namespace
 }  // namespace netns

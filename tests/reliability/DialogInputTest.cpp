@@ -11,7 +11,7 @@
 // call; Cancel then sends nothing. Accepted: no box while the dialog is
 // open, the member holds the cut text, and the broadcast follows (its start
 // refused, so nothing is sent).
-#include "ShellFixture.h"
+#include "StartedShell.h"
 
 #include "res/Resource.h"
 
@@ -20,6 +20,8 @@
 
 namespace reliability {
 namespace {
+
+using namespace testshell;
 
 using fw::testing::DialogInput;
 
@@ -145,7 +147,7 @@ CString& Member(Field field)
 
 constexpr const char kUnread[] = "(not read)";
 
-class BadDialogInput : public ShellTest, public ::testing::WithParamInterface<InputCase> {};
+class BadDialogInput : public StartedShell, public ::testing::WithParamInterface<InputCase> {};
 
 TEST_P(BadDialogInput, CutOrRefusedAndNothingElse)
 {

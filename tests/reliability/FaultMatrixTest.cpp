@@ -13,9 +13,11 @@
 // the frame's Configure (the dialog accepted) or Verify (the wait included).
 // Both run inside a private network, where the sends that are not made to
 // fail broadcast over its loopback.
+#include "FaultRow.h"
 #include "GoldenPackets.h"
-#include "PrivateNetwork.h"
-#include "ShellFixture.h"
+#include "StartedShell.h"
+
+#include <InPrivateNetwork.h>
 
 #include "res/Resource.h"
 
@@ -32,52 +34,35 @@
 namespace reliability {
 namespace {
 
+using namespace testshell;
+
 using C = ws::testing::Call;
 
-enum class Operation { SendConfiguration, StartProbe };
-
-// One failure row of the two operations' tables.
-struct FaultRow {
-    const char* name;
-    Operation operation;
-    C failing;
-    const char* step;        // the first box
-    std::vector<C> reached;  // the calls up to the failing one, included
-    std::vector<C> releases; // what the failure releases, in order
-};
-
-const std::vector<C> kBroadcastSetUp{C::WSAStartup, C::socket, C::setsockopt, C::bind};
-const std::vector<C> kProbeStart{C::WSAStartup, C::socket, C::setsockopt, C::ioctlsocket, C::bind, C::sendto};
-constexpr int kSends = 5;
-
-std::vector<C> First(const std::vector<C>& calls, std::size_t n) { return {calls.begin(), calls.begin() + long(n)}; }
-
-std::vector<C> BroadcastSends()
-{
-    std::vector<C> calls = kBroadcastSetUp;
-    calls.insert(calls.end(), kSends, C::sendto);
-    return calls;
-}
-
-const std::vector<C> kNothing{};
-const std::vector<C> kCleanup{C::WSACleanup};
-const std::vector<C> kCloseCleanup{C::closesocket, C::WSACleanup};
+using testcalls::BroadcastSends;
+using testcalls::First;
+using testcalls::kBroadcastSetUp;
+using testcalls::kCleanup;
+using testcalls::kCloseCleanup;
+using testcalls::kNoRelease;
+using testcalls::kProbeStart;
+using testfaults::Command;
+using testfaults::FaultRow;
 
 const FaultRow kRows[] = {
-    {"ConfigureStartup", Operation::SendConfiguration, C::WSAStartup, "WSAStartup failed", First(kBroadcastSetUp, 1), kNothing},
-    {"ConfigureSocket", Operation::SendConfiguration, C::socket, "Invalid Socket returned", First(kBroadcastSetUp, 2), kCleanup},
-    {"ConfigureBroadcastOption", Operation::SendConfiguration, C::setsockopt, "Setting socket options failed",
+    {"ConfigureStartup", Command::Configure, C::WSAStartup, "WSAStartup failed", First(kBroadcastSetUp, 1), kNoRelease},
+    {"ConfigureSocket", Command::Configure, C::socket, "Invalid Socket returned", First(kBroadcastSetUp, 2), kCleanup},
+    {"ConfigureBroadcastOption", Command::Configure, C::setsockopt, "Setting socket options failed",
      First(kBroadcastSetUp, 3), kCloseCleanup},
-    {"ConfigureBind", Operation::SendConfiguration, C::bind, "Bind error", First(kBroadcastSetUp, 4), kCloseCleanup},
-    {"ConfigureSend", Operation::SendConfiguration, C::sendto, "sendto failure", BroadcastSends(), kCloseCleanup},
-    {"ProbeStartup", Operation::StartProbe, C::WSAStartup, "WSAStartup failed", First(kProbeStart, 1), kNothing},
-    {"ProbeSocket", Operation::StartProbe, C::socket, "Invalid Socket returned", First(kProbeStart, 2), kCleanup},
-    {"ProbeBroadcastOption", Operation::StartProbe, C::setsockopt, "Setting socket options failed", First(kProbeStart, 3),
+    {"ConfigureBind", Command::Configure, C::bind, "Bind error", First(kBroadcastSetUp, 4), kCloseCleanup},
+    {"ConfigureSend", Command::Configure, C::sendto, "sendto failure", BroadcastSends(), kCloseCleanup},
+    {"ProbeStartup", Command::Verify, C::WSAStartup, "WSAStartup failed", First(kProbeStart, 1), kNoRelease},
+    {"ProbeSocket", Command::Verify, C::socket, "Invalid Socket returned", First(kProbeStart, 2), kCleanup},
+    {"ProbeBroadcastOption", Command::Verify, C::setsockopt, "Setting socket options failed", First(kProbeStart, 3),
      kCloseCleanup},
-    {"ProbeNonBlocking", Operation::StartProbe, C::ioctlsocket, "Setting socket options failed", First(kProbeStart, 4),
+    {"ProbeNonBlocking", Command::Verify, C::ioctlsocket, "Setting socket options failed", First(kProbeStart, 4),
      kCloseCleanup},
-    {"ProbeBind", Operation::StartProbe, C::bind, "Bind error", First(kProbeStart, 5), kCloseCleanup},
-    {"ProbeSend", Operation::StartProbe, C::sendto, "sendto failure", First(kProbeStart, 6), kCloseCleanup},
+    {"ProbeBind", Command::Verify, C::bind, "Bind error", First(kProbeStart, 5), kCloseCleanup},
+    {"ProbeSend", Command::Verify, C::sendto, "sendto failure", First(kProbeStart, 6), kCloseCleanup},
 };
 
 // A code injected, its name in the cases' names, and what the error box says
@@ -137,7 +122,7 @@ std::vector<FaultCase> AllCases()
     for (const FaultRow& row : kRows) {
         for (const ErrorCode& error : ErrorsOf(row.failing).codes) {
             const std::string name = std::string(row.name) + error.name;
-            if (row.operation == Operation::SendConfiguration && row.failing == C::sendto) {
+            if (testfaults::IsBroadcastSend(row)) {
                 for (const auto& [pattern, sends] : sendPatterns) cases.push_back({name + pattern, &row, error, sends});
             } else {
                 cases.push_back({name, &row, error, {}});
@@ -149,10 +134,7 @@ std::vector<FaultCase> AllCases()
 
 const std::vector<FaultCase> kCases = AllCases();
 
-bool IsBroadcastSendRow(const FaultCase& c)
-{
-    return c.row->operation == Operation::SendConfiguration && c.row->failing == C::sendto;
-}
+bool IsBroadcastSendRow(const FaultCase& c) { return testfaults::IsBroadcastSend(*c.row); }
 
 void Inject(const FaultCase& c)
 {
@@ -165,27 +147,11 @@ void Inject(const FaultCase& c)
 }
 
 // The operation's own calls and boxes (the probe's collection not included).
-std::vector<C> ExpectedCalls(const FaultCase& c)
-{
-    std::vector<C> calls = c.row->reached;
-    calls.insert(calls.end(), c.row->releases.begin(), c.row->releases.end());
-    return calls;
-}
+std::vector<C> ExpectedCalls(const FaultCase& c) { return testfaults::ExpectedCalls(*c.row); }
 
 std::vector<ExpectedBox> ExpectedBoxes(const FaultCase& c)
 {
-    std::vector<ExpectedBox> boxes;
-    if (IsBroadcastSendRow(c)) {
-        for (int k : c.failedSends) {
-            const std::size_t before = kBroadcastSetUp.size() + std::size_t(k) + 1;
-            boxes.push_back({c.row->step, nullptr, before});
-            boxes.push_back({c.error.text, nullptr, before});
-        }
-    } else {
-        boxes.push_back({c.row->step, nullptr, c.row->reached.size()});
-        boxes.push_back({c.error.text, nullptr, c.row->reached.size()});
-    }
-    return boxes;
+    return testfaults::FailureBoxes(*c.row, c.error.text, c.failedSends);
 }
 
 int ExpectedResult(const FaultCase& c) { return IsBroadcastSendRow(c) ? 0 : -1; }
@@ -206,7 +172,7 @@ std::vector<unsigned char> ExpectedPacket(const FaultCase& c, const CUnitParamsD
 {
     std::vector<unsigned char> packet(CUnitParamsDialog::kPacketSize, kOldPacket);
     if (c.row->failing != C::sendto) return packet;
-    if (c.row->operation == Operation::SendConfiguration) {
+    if (c.row->command == Command::Configure) {
         golden::HardwareAddress mac;
         std::copy(std::begin(record.m_hardwareAddress), std::end(record.m_hardwareAddress), mac.begin());
         return golden::BootpReplyFor(WireBytes(record.m_ipAddress), WireBytes(record.m_subnetMask),
@@ -242,11 +208,11 @@ void ExpectCallRecords(const FaultCase& c)
     EXPECT_EQ(CountCalls(C::WSACleanup), starts) << "one WSACleanup for each WSAStartup that worked";
 }
 
-class FaultMatrix : public ShellTest, public ::testing::WithParamInterface<FaultCase> {
+class FaultMatrix : public StartedShell, public ::testing::WithParamInterface<FaultCase> {
 protected:
     void SetUp() override
     {
-        ShellTest::SetUp();
+        StartedShell::SetUp();
         m_unit.ip = "127.0.0.1";
     }
 
@@ -273,33 +239,33 @@ TEST_P(FaultMatrix, OperationCalledDirectly)
         const std::vector<unsigned char> packet = ExpectedPacket(c, *record);
         Inject(c);
 
-        const int result = c.row->operation == Operation::SendConfiguration ? record->SendConfiguration()
+        const int result = c.row->command == Command::Configure ? record->SendConfiguration()
                                                                                : record->StartProbe();
 
         EXPECT_EQ(result, ExpectedResult(c));
-        ExpectBoxes(m_boxes, ExpectedBoxes(c));
+        ExpectBoxes(ExpectedBoxes(c));
         EXPECT_EQ(ws::testing::CallSequence(), ExpectedCalls(c));
         ExpectCallRecords(c);
         EXPECT_EQ(ws::testing::StartCount(), 0) << "Windows Sockets released";
         EXPECT_TRUE(std::equal(packet.begin(), packet.end(), record->m_packet)) << "the packet buffer";
 
-        if (c.row->operation == Operation::StartProbe) {
+        if (c.row->command == Command::Verify) {
             EXPECT_EQ(record->m_probeSocket, INVALID_SOCKET);
             const std::size_t calls = ws::testing::CallLog().size();
             m_boxes.clear();
             record->CollectProbeReply();
             EXPECT_EQ(ws::testing::CallLog().size(), calls) << "no receive, no close, no clean-up";
-            ExpectBoxes(m_boxes, {{kUnitNotActive, kProbeCaption, calls}});
+            ExpectBoxes({{kUnitNotActive, kProbeCaption, calls}});
             EXPECT_EQ(ws::testing::StartCount(), 0);
         }
-    }, PrivateNetwork());
+    }, netns::kLoopbackBroadcast);
 }
 
 TEST_P(FaultMatrix, ThroughTheCommand)
 {
     const FaultCase& c = GetParam();
     netns::InPrivateNetwork([&] {
-        const bool configure = c.row->operation == Operation::SendConfiguration;
+        const bool configure = c.row->command == Command::Configure;
         int dialogs = 0;
         fw::testing::SetDialogDriver([&](fw::testing::DialogInput& input) {
             ++dialogs;
@@ -316,9 +282,7 @@ TEST_P(FaultMatrix, ThroughTheCommand)
         EXPECT_TRUE(fw::testing::ChooseMenuItem(m_window, configure ? ID_ADMIN_CONFIGURE : ID_ADMIN_VERIFY));
 
         EXPECT_EQ(dialogs, configure ? 1 : 0);
-        std::vector<ExpectedBox> boxes = ExpectedBoxes(c);
-        if (!configure) boxes.push_back({kUnitNotActive, kProbeCaption, ExpectedCalls(c).size()});
-        ExpectBoxes(m_boxes, boxes);
+        ExpectBoxes(testfaults::CommandBoxes(*c.row, c.error.text, c.failedSends));
         EXPECT_EQ(ws::testing::CallSequence(), ExpectedCalls(c));
         ExpectCallRecords(c);
         EXPECT_EQ(ws::testing::StartCount(), 0) << "Windows Sockets released";
@@ -327,7 +291,7 @@ TEST_P(FaultMatrix, ThroughTheCommand)
         EXPECT_TRUE(fw::testing::IsWindowEnabled(m_window));
         EXPECT_EQ(fw::testing::InvalidationCount(m_window), paintsBefore + 1) << "one repaint at the end";
         EXPECT_EQ(fw::testing::PostedQuit(), std::nullopt);
-    }, PrivateNetwork());
+    }, netns::kLoopbackBroadcast);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFailureRow, FaultMatrix, ::testing::ValuesIn(kCases),

@@ -12,8 +12,9 @@
 // checks that the namespace dropped nothing. Through the Verify command the
 // flood comes during the two-second wait, from another thread.
 #include "LoopbackPeers.h"
-#include "PrivateNetwork.h"
-#include "ShellFixture.h"
+#include "StartedShell.h"
+
+#include <InPrivateNetwork.h>
 
 #include "res/Resource.h"
 
@@ -25,6 +26,8 @@
 
 namespace reliability {
 namespace {
+
+using namespace testshell;
 
 using C = ws::testing::Call;
 
@@ -95,7 +98,7 @@ const LoadCase kLoadCases[] = {
     {"AnswerBehindTheFlood", kFlood, false, kReceiveAttempts},
 };
 
-class ProbeUnderLoad : public ShellTest, public ::testing::WithParamInterface<LoadCase> {};
+class ProbeUnderLoad : public StartedShell, public ::testing::WithParamInterface<LoadCase> {};
 
 TEST_P(ProbeUnderLoad, CollectionAfterTheFloodIsQueued)
 {
@@ -128,7 +131,7 @@ TEST_P(ProbeUnderLoad, CollectionAfterTheFloodIsQueued)
         ws::testing::ResetCallLog();
         record->CollectProbeReply();
 
-        ExpectBoxes(m_boxes, {{c.active ? kUnitActive : kUnitNotActive, kProbeCaption, c.receives}});
+        ExpectBoxes({{c.active ? kUnitActive : kUnitNotActive, kProbeCaption, c.receives}});
         std::vector<C> calls(c.receives, C::recvfrom);
         calls.insert(calls.end(), {C::closesocket, C::WSACleanup});
         EXPECT_EQ(ws::testing::CallSequence(), calls);
@@ -144,7 +147,7 @@ TEST_P(ProbeUnderLoad, CollectionAfterTheFloodIsQueued)
                          << " datagrams could be queued here (receive buffer " << buffer
                          << " bytes; a larger one needs CAP_NET_ADMIN)";
         }
-    }, PrivateNetwork());
+    }, netns::kLoopbackBroadcast);
 }
 
 INSTANTIATE_TEST_SUITE_P(TenThousandDatagrams, ProbeUnderLoad, ::testing::ValuesIn(kLoadCases),
@@ -153,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(TenThousandDatagrams, ProbeUnderLoad, ::testing::Values
 // Through Admin > Verify: the flood is sent during the wait, as soon as the
 // request has reached the unit. However much of it has arrived when the
 // wait ends, no datagram is the answer: exactly 200 receives, not active.
-class VerifyUnderLoad : public ShellTest {};
+class VerifyUnderLoad : public StartedShell {};
 
 TEST_F(VerifyUnderLoad, FloodDuringTheWaitIsNotActive)
 {
@@ -176,7 +179,7 @@ TEST_F(VerifyUnderLoad, FloodDuringTheWaitIsNotActive)
         EXPECT_EQ(CountCalls(C::recvfrom), std::size_t(kReceiveAttempts));
         EXPECT_EQ(ws::testing::StartCount(), 0);
         EXPECT_TRUE(FrameExists());
-    }, PrivateNetwork());
+    }, netns::kLoopbackBroadcast);
 }
 
 }  // namespace

@@ -8,8 +8,9 @@
 // the frame stays. Afterwards the command has run exactly once, with its own
 // socket closed and its one start cleaned up.
 #include "LoopbackPeers.h"
-#include "PrivateNetwork.h"
-#include "ShellFixture.h"
+#include "StartedShell.h"
+
+#include <InPrivateNetwork.h>
 
 #include "res/Resource.h"
 
@@ -23,6 +24,8 @@
 
 namespace reliability {
 namespace {
+
+using namespace testshell;
 
 using C = ws::testing::Call;
 using fw::testing::DialogInput;
@@ -90,7 +93,7 @@ const BoxKind kBoxKinds[] = {
     {"ProbeResultActive", Command::Verify, {kUnitActive}, {1}, [] {}, false, true},
 };
 
-class Reentry : public ShellTest, public ::testing::WithParamInterface<BoxKind> {
+class Reentry : public StartedShell, public ::testing::WithParamInterface<BoxKind> {
 protected:
     // Tries everything inside the box that is open now.
     void TryEverything(const ShownBox& box)
@@ -233,7 +236,7 @@ TEST_P(Reentry, NothingStartsInsideTheBox)
 {
     netns::InPrivateNetwork([&] {
         Run();
-    }, PrivateNetwork());
+    }, netns::kLoopbackBroadcast);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKindOfBox, Reentry, ::testing::ValuesIn(kBoxKinds),

@@ -84,6 +84,11 @@ struct Options {
     std::chrono::seconds limit = std::chrono::seconds(60);
 };
 
+// The network that the tool's exchanges are tested in: a broadcast goes out
+// on loopback and is received there, and loopback datagrams keep the order
+// they were sent in.
+inline constexpr Options kLoopbackBroadcast{.broadcastOnLoopback = true, .oneCpu = true};
+
 // No namespace could be made: Skipped with the reason.
 Run RunInPrivateNetwork(const Body& body, const Options& options);
 Run RunInPrivateNetwork(const Body& body, std::chrono::seconds limit = std::chrono::seconds(60));

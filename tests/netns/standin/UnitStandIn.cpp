@@ -1,12 +1,12 @@
 // A stand-in for the network unit, run inside the unit's namespace.
 //
-//   tarvelo_unit_standin listen <interface> <record-file>
+//   netns_unit_standin listen <interface> <record-file>
 //     Listens on UDP port 68 and records every datagram that arrives. A BOOTP
 //     reply addressed to the interface's own hardware address configures the
 //     interface as a unit would: the offered address with the mask of option
 //     1, and a default route through the router of option 3.
 //
-//   tarvelo_unit_standin send <from-address> <from-port> <to-address> <to-port> <delay-ms> <length> <record-file>
+//   netns_unit_standin send <from-address> <from-port> <to-address> <to-port> <delay-ms> <length> <record-file>
 //     After the delay, sends one datagram of `length` bytes from the given
 //     address and port: some other sender, as far as the receiver can tell.
 //

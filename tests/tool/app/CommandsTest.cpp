@@ -3,7 +3,7 @@
 // close box. Nothing here reaches the network: every test that may start the
 // sockets layer makes that start fail. That no command runs inside another's
 // boxes is tested in the reliability suite (tests/reliability/ReentryTest.cpp).
-#include "ShellFixture.h"
+#include "StartedShell.h"
 
 #include "app/UnitToolFrame.h"
 #include "net/MessageTexts.h"
@@ -15,20 +15,14 @@
 
 namespace {
 
-using apptest::Shell;
+using Shell = testshell::StartedShell;
 using fw::testing::DialogInput;
 using ws::testing::Call;
 
 using net_text::kUnitNotActive;
 
-// Types four accepted fields and presses Go.
-void AcceptFields(DialogInput& input) {
-    input.SetText(IDC_IP_ADDRESS, "127.0.0.1");
-    input.SetText(IDC_SUBNET_MASK, "255.0.0.0");
-    input.SetText(IDC_DEFAULT_GATEWAY, "127.0.0.2");
-    input.SetText(IDC_HARDWARE_ADDRESS, "02:54:56:00:00:01");
-    input.Click(IDOK);
-}
+// Types four accepted fields (a unit on loopback) and presses Go.
+const fw::testing::DialogDriver AcceptFields = testshell::Accepting();
 
 // The frame's four commands reach their handlers, by the menu (or F1) and
 // by WM_COMMAND sent to the frame.
@@ -36,23 +30,23 @@ TEST_F(Shell, EachCommandReachesItsHandler) {
     std::vector<UINT> dialogs;
     fw::testing::SetDialogDriver([&](DialogInput& input) { dialogs.push_back(input.TemplateId()); });
 
-    EXPECT_TRUE(fw::testing::PressKey(window, VK_F1));
+    EXPECT_TRUE(fw::testing::PressKey(m_window, VK_F1));
     EXPECT_EQ(dialogs, std::vector<UINT>{IDD_ABOUTBOX});
-    EXPECT_TRUE(fw::testing::ChooseMenuItem(window, ID_ADMIN_CONFIGURE));
+    EXPECT_TRUE(fw::testing::ChooseMenuItem(m_window, ID_ADMIN_CONFIGURE));
     EXPECT_EQ(dialogs, (std::vector<UINT>{IDD_ABOUTBOX, IDD_UNIT_PARAMS}));
-    frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_APP_ABOUT, 0));
-    frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_ADMIN_CONFIGURE, 0));
+    m_frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_APP_ABOUT, 0));
+    m_frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_ADMIN_CONFIGURE, 0));
     EXPECT_EQ(dialogs, (std::vector<UINT>{IDD_ABOUTBOX, IDD_UNIT_PARAMS, IDD_ABOUTBOX, IDD_UNIT_PARAMS}));
     EXPECT_TRUE(ws::testing::CallLog().empty());  // neither dialog was accepted
 
     RefuseSocketsStart();
-    EXPECT_TRUE(fw::testing::ChooseMenuItem(window, ID_ADMIN_VERIFY));
+    EXPECT_TRUE(fw::testing::ChooseMenuItem(m_window, ID_ADMIN_VERIFY));
     ASSERT_FALSE(ws::testing::CallSequence().empty());
     EXPECT_EQ(ws::testing::CallSequence().front(), Call::WSAStartup);
-    ASSERT_FALSE(boxes.empty());
-    EXPECT_EQ(boxes.back().text, kUnitNotActive);
+    ASSERT_FALSE(m_boxes.empty());
+    EXPECT_EQ(m_boxes.back().text, kUnitNotActive);
 
-    EXPECT_TRUE(fw::testing::ChooseMenuItem(window, ID_ADMIN_EXIT));
+    EXPECT_TRUE(fw::testing::ChooseMenuItem(m_window, ID_ADMIN_EXIT));
     EXPECT_FALSE(FrameExists());
     EXPECT_EQ(theApp.m_pMainWnd, nullptr);
 }
@@ -60,13 +54,13 @@ TEST_F(Shell, EachCommandReachesItsHandler) {
 TEST_F(Shell, AboutComesFromF1AndNoMenuItem) {
     int opened = 0;
     fw::testing::SetDialogDriver([&](DialogInput&) { ++opened; });
-    EXPECT_FALSE(fw::testing::ChooseMenuItem(window, ID_APP_ABOUT));
+    EXPECT_FALSE(fw::testing::ChooseMenuItem(m_window, ID_APP_ABOUT));
     EXPECT_EQ(opened, 0);
     // F1 with a modifier is not the accelerator.
-    EXPECT_FALSE(fw::testing::PressKey(window, VK_F1, FSHIFT));
-    EXPECT_FALSE(fw::testing::PressKey(window, VK_F1, FCONTROL));
+    EXPECT_FALSE(fw::testing::PressKey(m_window, VK_F1, FSHIFT));
+    EXPECT_FALSE(fw::testing::PressKey(m_window, VK_F1, FCONTROL));
     EXPECT_EQ(opened, 0);
-    EXPECT_TRUE(fw::testing::UserCommand(window, ID_APP_ABOUT));
+    EXPECT_TRUE(fw::testing::UserCommand(m_window, ID_APP_ABOUT));
     EXPECT_EQ(opened, 1);
 }
 
@@ -84,24 +78,24 @@ TEST_F(Shell, AboutBoxIsModalOnTheMainWindow) {
         fw::testing::SetDialogDriver([&](DialogInput& input) {
             EXPECT_EQ(input.TemplateId(), UINT(IDD_ABOUTBOX));
             EXPECT_EQ(input.Caption(), "About Pennigor");
-            EXPECT_EQ(fw::testing::WindowOwner(input.Window()), window);
-            EXPECT_FALSE(fw::testing::IsWindowEnabled(window));
+            EXPECT_EQ(fw::testing::WindowOwner(input.Window()), m_window);
+            EXPECT_FALSE(fw::testing::IsWindowEnabled(m_window));
             // The main window takes no command while the box is open.
-            EXPECT_FALSE(fw::testing::UserCommand(window, ID_ADMIN_CONFIGURE));
-            EXPECT_FALSE(fw::testing::UserCommand(window, ID_ADMIN_VERIFY));
-            EXPECT_FALSE(fw::testing::UserCommand(window, ID_ADMIN_EXIT));
-            EXPECT_FALSE(fw::testing::PressKey(window, VK_F1));
-            EXPECT_FALSE(fw::testing::UserClose(window));
+            EXPECT_FALSE(fw::testing::UserCommand(m_window, ID_ADMIN_CONFIGURE));
+            EXPECT_FALSE(fw::testing::UserCommand(m_window, ID_ADMIN_VERIFY));
+            EXPECT_FALSE(fw::testing::UserCommand(m_window, ID_ADMIN_EXIT));
+            EXPECT_FALSE(fw::testing::PressKey(m_window, VK_F1));
+            EXPECT_FALSE(fw::testing::UserClose(m_window));
             closers[k](input);
             EXPECT_FALSE(input.IsOpen());
             result = input.Result();
         });
-        EXPECT_TRUE(fw::testing::PressKey(window, VK_F1));
+        EXPECT_TRUE(fw::testing::PressKey(m_window, VK_F1));
         EXPECT_EQ(result, expectedResult[k]);
-        EXPECT_TRUE(fw::testing::IsWindowEnabled(window));
-        EXPECT_EQ(fw::testing::Windows(), std::vector<HWND>{window});
+        EXPECT_TRUE(fw::testing::IsWindowEnabled(m_window));
+        EXPECT_EQ(fw::testing::Windows(), std::vector<HWND>{m_window});
     }
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(m_boxes.empty());
     EXPECT_TRUE(ws::testing::CallLog().empty());
 }
 
@@ -141,10 +135,10 @@ TEST(ShellEnd, ExitAndCloseBoxDeleteTheFrameOnceAndQuitWithZero) {
 }
 
 TEST_F(Shell, ExitWritesNothingAndShowsNothing) {
-    EXPECT_TRUE(fw::testing::UserCommand(window, ID_ADMIN_EXIT));
+    EXPECT_TRUE(fw::testing::UserCommand(m_window, ID_ADMIN_EXIT));
     EXPECT_FALSE(FrameExists());
     EXPECT_EQ(fw::testing::PostedQuit(), 0);
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(m_boxes.empty());
     EXPECT_TRUE(ws::testing::CallLog().empty());
 }
 
@@ -154,33 +148,33 @@ TEST_F(Shell, ExitWritesNothingAndShowsNothing) {
 TEST_F(Shell, ConfigureCancelledSendsNothingAndRepaints) {
     fw::testing::SetDialogDriver([&](DialogInput& input) {
         EXPECT_EQ(&input.Dialog(), &theParamsDialog);
-        EXPECT_EQ(fw::testing::WindowOwner(input.Window()), window);
-        EXPECT_FALSE(fw::testing::IsWindowEnabled(window));
-        EXPECT_FALSE(fw::testing::UserCommand(window, ID_ADMIN_VERIFY));
+        EXPECT_EQ(fw::testing::WindowOwner(input.Window()), m_window);
+        EXPECT_FALSE(fw::testing::IsWindowEnabled(m_window));
+        EXPECT_FALSE(fw::testing::UserCommand(m_window, ID_ADMIN_VERIFY));
         input.Click(IDCANCEL);
     });
-    const int before = fw::testing::InvalidationCount(window);
-    EXPECT_TRUE(fw::testing::ChooseMenuItem(window, ID_ADMIN_CONFIGURE));
-    EXPECT_EQ(fw::testing::InvalidationCount(window), before + 1);
-    EXPECT_TRUE(fw::testing::NeedsPaint(window));
-    EXPECT_TRUE(fw::testing::IsWindowEnabled(window));
+    const int before = fw::testing::InvalidationCount(m_window);
+    EXPECT_TRUE(fw::testing::ChooseMenuItem(m_window, ID_ADMIN_CONFIGURE));
+    EXPECT_EQ(fw::testing::InvalidationCount(m_window), before + 1);
+    EXPECT_TRUE(fw::testing::NeedsPaint(m_window));
+    EXPECT_TRUE(fw::testing::IsWindowEnabled(m_window));
     EXPECT_TRUE(ws::testing::CallLog().empty());
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(m_boxes.empty());
 }
 
 TEST_F(Shell, ConfigureAcceptedBroadcastsAndRepaints) {
     RefuseSocketsStart();
     fw::testing::SetDialogDriver(AcceptFields);
-    const int before = fw::testing::InvalidationCount(window);
-    EXPECT_TRUE(fw::testing::ChooseMenuItem(window, ID_ADMIN_CONFIGURE));
+    const int before = fw::testing::InvalidationCount(m_window);
+    EXPECT_TRUE(fw::testing::ChooseMenuItem(m_window, ID_ADMIN_CONFIGURE));
     EXPECT_EQ(theParamsDialog.m_bAccepted, 1);
     // SendConfiguration ran: it started the sockets layer (which refused).
     ASSERT_FALSE(ws::testing::CallSequence().empty());
     EXPECT_EQ(ws::testing::CallSequence().front(), Call::WSAStartup);
     EXPECT_EQ(ws::testing::StartCount(), 0);
-    ASSERT_FALSE(boxes.empty());
-    EXPECT_EQ(boxes.front().text, net_text::kWsaStartupFailed);
-    EXPECT_EQ(fw::testing::InvalidationCount(window), before + 1);
+    ASSERT_FALSE(m_boxes.empty());
+    EXPECT_EQ(m_boxes.front().text, net_text::kWsaStartupFailed);
+    EXPECT_EQ(fw::testing::InvalidationCount(m_window), before + 1);
 }
 
 TEST_F(Shell, ConfigureRefusedThenCancelledSendsNothing) {
@@ -189,46 +183,46 @@ TEST_F(Shell, ConfigureRefusedThenCancelledSendsNothing) {
         input.Click(IDOK);  // the hardware address is empty
         input.Click(IDCANCEL);
     });
-    const int before = fw::testing::InvalidationCount(window);
-    EXPECT_TRUE(fw::testing::ChooseMenuItem(window, ID_ADMIN_CONFIGURE));
+    const int before = fw::testing::InvalidationCount(m_window);
+    EXPECT_TRUE(fw::testing::ChooseMenuItem(m_window, ID_ADMIN_CONFIGURE));
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Invalid Hardware Address"});
     EXPECT_TRUE(ws::testing::CallLog().empty());
-    EXPECT_EQ(fw::testing::InvalidationCount(window), before + 1);
+    EXPECT_EQ(fw::testing::InvalidationCount(m_window), before + 1);
 }
 
 // After an accepted Configure, a Configure cancelled before Go sends nothing.
 TEST_F(Shell, ConfigureCancelledAfterAnAcceptedOneSendsNothing) {
     RefuseSocketsStart();
     fw::testing::SetDialogDriver(AcceptFields);
-    fw::testing::ChooseMenuItem(window, ID_ADMIN_CONFIGURE);
+    fw::testing::ChooseMenuItem(m_window, ID_ADMIN_CONFIGURE);
     ASSERT_FALSE(ws::testing::CallLog().empty());
 
     ws::testing::ResetCallLog();
-    boxes.clear();
+    m_boxes.clear();
     for (auto cancel : {&DialogInput::PressEscape, &DialogInput::CloseBox}) {
         fw::testing::SetDialogDriver([&](DialogInput& input) { (input.*cancel)(); });
-        EXPECT_TRUE(fw::testing::ChooseMenuItem(window, ID_ADMIN_CONFIGURE));
+        EXPECT_TRUE(fw::testing::ChooseMenuItem(m_window, ID_ADMIN_CONFIGURE));
         EXPECT_EQ(theParamsDialog.m_bAccepted, 0);
     }
     EXPECT_TRUE(ws::testing::CallLog().empty());
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(m_boxes.empty());
 }
 
 // Verify: start, two seconds, collect; then a repaint. The sockets layer's
 // start is refused, so the probe reports that and the unit as not active.
 TEST_F(Shell, VerifyWaitsTwoSecondsReportsAndRepaints) {
     RefuseSocketsStart();
-    const int before = fw::testing::InvalidationCount(window);
+    const int before = fw::testing::InvalidationCount(m_window);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_TRUE(fw::testing::ChooseMenuItem(window, ID_ADMIN_VERIFY));
+    EXPECT_TRUE(fw::testing::ChooseMenuItem(m_window, ID_ADMIN_VERIFY));
     const auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_GE(elapsed, std::chrono::milliseconds(2000));
-    ASSERT_GE(boxes.size(), 3u);
-    EXPECT_EQ(boxes.front().text, net_text::kWsaStartupFailed);
-    EXPECT_EQ(boxes.back().text, kUnitNotActive);
-    EXPECT_EQ(boxes.back().caption, net_text::kProbeResultCaption);
-    EXPECT_EQ(boxes.front().caption, apptest::kAppName);
-    EXPECT_EQ(fw::testing::InvalidationCount(window), before + 1);
+    ASSERT_GE(m_boxes.size(), 3u);
+    EXPECT_EQ(m_boxes.front().text, net_text::kWsaStartupFailed);
+    EXPECT_EQ(m_boxes.back().text, kUnitNotActive);
+    EXPECT_EQ(m_boxes.back().caption, net_text::kProbeResultCaption);
+    EXPECT_EQ(m_boxes.front().caption, testshell::kAppName);
+    EXPECT_EQ(fw::testing::InvalidationCount(m_window), before + 1);
     EXPECT_EQ(ws::testing::StartCount(), 0);
 }
 

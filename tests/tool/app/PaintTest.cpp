@@ -2,7 +2,7 @@
 // (75 pixels cell height, bold, italic, proof quality, no face), centre and
 // baseline alignment, blue, transparent, "Tarvelo" at half the client width
 // and height, and the font deleted after painting has ended, on every paint.
-#include "ShellFixture.h"
+#include "StartedShell.h"
 
 #include <vector>
 
@@ -10,7 +10,7 @@ namespace {
 
 using fw::testing::PaintCall;
 using Kind = PaintCall::Kind;
-using apptest::Shell;
+using Shell = testshell::StartedShell;
 
 const std::vector<Kind> kBannerPaint = {Kind::BeginPaint,   Kind::SelectFont, Kind::SetTextAlign,
                                         Kind::SetTextColor, Kind::SetBkMode,  Kind::TextOut,
@@ -49,8 +49,8 @@ const Size kSizes[] = {{640, 480}, {641, 481}, {1, 1}, {2, 3}, {299, 157}, {1001
 TEST_F(Shell, BannerCallsForEachClientSize) {
     for (const Size& size : kSizes) {
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
-        fw::testing::SetClientSize(window, size.width, size.height);
-        frame->InvalidateRect(nullptr, TRUE);  // also when the size was already this one
+        fw::testing::SetClientSize(m_window, size.width, size.height);
+        m_frame->InvalidateRect(nullptr, TRUE);  // also when the size was already this one
         fw::testing::ClearPaintLog();
         fw::testing::PaintPending();
         const auto& log = fw::testing::PaintLog();
@@ -66,7 +66,7 @@ TEST_F(Shell, BannerCallsForEachClientSize) {
         EXPECT_EQ(log[4].value, UINT(TRANSPARENT));
 
         const PaintCall& text = log[5];
-        EXPECT_EQ(text.window, window);
+        EXPECT_EQ(text.window, m_window);
         EXPECT_EQ(text.text, "Tarvelo");
         EXPECT_EQ(text.x, size.width / 2);
         EXPECT_EQ(text.y, size.height / 2);
@@ -84,7 +84,7 @@ TEST_F(Shell, BannerCallsForEachClientSize) {
 // Odd sizes drop the remainder: the banner stands on the pixel left of and
 // above the exact middle.
 TEST_F(Shell, OddSizesHalveDownwards) {
-    fw::testing::SetClientSize(window, 641, 481);
+    fw::testing::SetClientSize(m_window, 641, 481);
     fw::testing::ClearPaintLog();
     fw::testing::PaintPending();
     const auto& log = fw::testing::PaintLog();
@@ -97,7 +97,7 @@ TEST_F(Shell, OddSizesHalveDownwards) {
 TEST_F(Shell, EveryPaintMakesAndDeletesItsFont) {
     fw::testing::ClearPaintLog();
     for (int k = 0; k < 3; ++k) {
-        frame->InvalidateRect(nullptr, TRUE);
+        m_frame->InvalidateRect(nullptr, TRUE);
         fw::testing::PaintPending();
     }
     std::vector<Kind> three;
@@ -108,17 +108,17 @@ TEST_F(Shell, EveryPaintMakesAndDeletesItsFont) {
 // WM_PAINT sent by the window system reaches OnPaint through the map.
 TEST_F(Shell, PaintMessageReachesTheBanner) {
     fw::testing::ClearPaintLog();
-    frame->SendMessage(WM_PAINT);
+    m_frame->SendMessage(WM_PAINT);
     EXPECT_EQ(Kinds(fw::testing::PaintLog()), kBannerPaint);
 }
 
 // A resize repaints the whole client area, both ways.
 TEST_F(Shell, ResizeInEitherDirectionRepaints) {
     for (Size size : {Size{800, 600}, Size{200, 100}, Size{1200, 50}, Size{90, 700}}) {
-        const int before = fw::testing::InvalidationCount(window);
-        fw::testing::SetClientSize(window, size.width, size.height);
-        EXPECT_GT(fw::testing::InvalidationCount(window), before);
-        EXPECT_TRUE(fw::testing::NeedsPaint(window));
+        const int before = fw::testing::InvalidationCount(m_window);
+        fw::testing::SetClientSize(m_window, size.width, size.height);
+        EXPECT_GT(fw::testing::InvalidationCount(m_window), before);
+        EXPECT_TRUE(fw::testing::NeedsPaint(m_window));
         fw::testing::ClearPaintLog();
         fw::testing::PaintPending();
         ASSERT_EQ(Kinds(fw::testing::PaintLog()), kBannerPaint);

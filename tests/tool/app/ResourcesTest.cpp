@@ -1,15 +1,21 @@
 // The tool's resources as the framework finds them once registered: the
-// title string, the Admin menu, F1, the icon, and the two dialog templates,
-// checked against their expected values field by field.
+// title string, the Admin menu, F1, the icon, and the two dialogs as a user
+// meets them (captions, texts, labels, tab order, every control inside); every
+// command they give is handled by the main frame.
+#include "app/UnitToolFrame.h"
 #include "res/Resource.h"
 
+#include <framework/MessageMap.h>
 #include <framework/Resources.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -105,84 +111,146 @@ TEST(Resources, IconIs32By32In16Colours) {
     EXPECT_EQ(std::set<COLORREF>(icon->palette.begin(), icon->palette.end()).size(), 16u);
 }
 
-// A template's own fields: styles, place and size in dialog units, caption
-// and font.
-struct Header {
-    DWORD style, exStyle;
-    short x, y, cx, cy;
-    const char* caption;
-    WORD pointSize;
-    const char* faceName;
-};
-
-void ExpectHeader(const DialogTemplate& dialog, const Header& e) {
-    EXPECT_EQ(dialog.style, e.style) << std::hex << dialog.style;
-    EXPECT_EQ(dialog.exStyle, e.exStyle) << std::hex << dialog.exStyle;
-    EXPECT_EQ(dialog.x, e.x);
-    EXPECT_EQ(dialog.y, e.y);
-    EXPECT_EQ(dialog.cx, e.cx);
-    EXPECT_EQ(dialog.cy, e.cy);
-    EXPECT_STREQ(dialog.caption, e.caption);
-    EXPECT_EQ(dialog.pointSize, e.pointSize);
-    EXPECT_STREQ(dialog.faceName, e.faceName);
+// What a user meets in a dialog, whatever the exact numbers of its layout
+// (the resource data states those, with its style words checked where it is
+// written): every control lies inside the dialog, no two controls share an
+// id other than -1, and it is a modal frame with a caption and a close box.
+void ExpectSoundDialog(const DialogTemplate& dialog) {
+    constexpr DWORD kModalFrame = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    EXPECT_EQ(dialog.style & kModalFrame, kModalFrame) << std::hex << dialog.style;
+    std::set<int> ids;
+    for (const DialogItemTemplate& item : dialog.items) {
+        SCOPED_TRACE(item.text ? item.text : "(no text)");
+        EXPECT_GE(item.x, 0);
+        EXPECT_GE(item.y, 0);
+        EXPECT_GT(item.cx, 0);
+        EXPECT_GT(item.cy, 0);
+        EXPECT_LE(item.x + item.cx, dialog.cx) << "inside the dialog's width";
+        EXPECT_LE(item.y + item.cy, dialog.cy) << "inside the dialog's height";
+        EXPECT_TRUE(item.style & WS_VISIBLE);
+        if (item.id != -1) {
+            EXPECT_TRUE(ids.insert(item.id).second) << "id " << item.id << " twice";
+        }
+    }
 }
 
-struct Control {
-    ControlKind kind;
-    const char* text;
-    int id;
-    DWORD style;
-    short x, y, cx, cy;
-};
+// The controls of a kind, in template (tab) order.
+std::vector<const DialogItemTemplate*> OfKind(const DialogTemplate& dialog, ControlKind kind) {
+    std::vector<const DialogItemTemplate*> items;
+    for (const DialogItemTemplate& item : dialog.items)
+        if (item.kind == kind) items.push_back(&item);
+    return items;
+}
 
-void ExpectControls(const DialogTemplate& dialog, std::span<const Control> expected) {
-    ASSERT_EQ(dialog.items.size(), expected.size());
-    for (std::size_t k = 0; k < expected.size(); ++k) {
-        SCOPED_TRACE(k);
-        const DialogItemTemplate& item = dialog.items[k];
-        const Control& e = expected[k];
-        EXPECT_EQ(item.kind, e.kind);
-        EXPECT_STREQ(item.text, e.text);
-        EXPECT_EQ(item.id, e.id);
-        EXPECT_EQ(item.style, e.style) << std::hex << item.style;
-        EXPECT_EQ(item.x, e.x);
-        EXPECT_EQ(item.y, e.y);
-        EXPECT_EQ(item.cx, e.cx);
-        EXPECT_EQ(item.cy, e.cy);
+// The label of an edit: the one static text that stands left of it on its
+// row (its middle within the edit's height).
+const DialogItemTemplate* LabelOf(const DialogTemplate& dialog, const DialogItemTemplate& edit) {
+    const DialogItemTemplate* label = nullptr;
+    for (const DialogItemTemplate* item : OfKind(dialog, ControlKind::Static)) {
+        const int middle = item->y + item->cy / 2;
+        if (middle >= edit.y && middle < edit.y + edit.cy && item->x + item->cx <= edit.x) {
+            if (label) return nullptr;  // two labels
+            label = item;
+        }
     }
+    return label;
 }
 
 TEST(Resources, AboutBoxTemplate) {
     const DialogTemplate* dialog = FindDialogTemplate(IDD_ABOUTBOX);
     ASSERT_NE(dialog, nullptr);
-    ExpectHeader(*dialog, {0x80C800C0u, 0u, 34, 22, 144, 75, "About Pennigor", 8, "Helv"});
-    const Control controls[] = {
-        {ControlKind::Static, "Microsoft Windows", -1, 0x50020001, 0, 5, 144, 8},
-        {ControlKind::Static, "Microsoft Foundation Classes", -1, 0x50020001, 0, 14, 144, 8},
-        {ControlKind::Static, "Pennigor, Windows!", -1, 0x50020001, 0, 23, 144, 8},
-        {ControlKind::Static, "Version 3.0", -1, 0x50020001, 0, 36, 144, 8},
-        {ControlKind::Button, "OK", IDOK, 0x50030001, 56, 53, 32, 14},
-    };
-    ExpectControls(*dialog, controls);
+    EXPECT_STREQ(dialog->caption, "About Pennigor");
+    EXPECT_EQ(dialog->pointSize, 8);
+    EXPECT_STREQ(dialog->faceName, "Helv");
+    ExpectSoundDialog(*dialog);
+
+    // Four centred lines, top to bottom, and one OK button.
+    const char* const lines[] = {"Microsoft Windows", "Microsoft Foundation Classes", "Pennigor, Windows!",
+                                 "Version 3.0"};
+    const auto statics = OfKind(*dialog, ControlKind::Static);
+    ASSERT_EQ(statics.size(), std::size(lines));
+    for (std::size_t k = 0; k < statics.size(); ++k) {
+        SCOPED_TRACE(lines[k]);
+        EXPECT_STREQ(statics[k]->text, lines[k]);
+        EXPECT_TRUE(statics[k]->style & SS_CENTER);
+        if (k > 0) {
+            EXPECT_GE(statics[k]->y, statics[k - 1]->y + statics[k - 1]->cy) << "below the line before";
+        }
+    }
+    const auto buttons = OfKind(*dialog, ControlKind::Button);
+    ASSERT_EQ(buttons.size(), 1u);
+    EXPECT_STREQ(buttons[0]->text, "OK");
+    EXPECT_EQ(buttons[0]->id, IDOK);
+    EXPECT_TRUE(buttons[0]->style & BS_DEFPUSHBUTTON);
+    EXPECT_TRUE(OfKind(*dialog, ControlKind::Edit).empty());
 }
 
 TEST(Resources, ParametersDialogTemplate) {
     const DialogTemplate* dialog = FindDialogTemplate(IDD_UNIT_PARAMS);
     ASSERT_NE(dialog, nullptr);
-    ExpectHeader(*dialog, {0x90C800C0u, 0u, 0, 0, 258, 92, "BootP Parameters", 8, "MS Sans Serif"});
-    const Control controls[] = {
-        {ControlKind::Edit, "", 1000, 0x50810080, 93, 12, 92, 13},
-        {ControlKind::Edit, "", 1001, 0x50810080, 93, 31, 92, 13},
-        {ControlKind::Edit, "", 1003, 0x50810080, 93, 50, 92, 13},
-        {ControlKind::Edit, "", 1004, 0x50810080, 93, 69, 92, 13},
-        {ControlKind::Button, "Go", IDOK, 0x50010001, 203, 22, 50, 15},
-        {ControlKind::Button, "Cancel", IDCANCEL, 0x50010000, 204, 42, 50, 14},
-        {ControlKind::Static, "IP Address:", -1, 0x50020000, 10, 17, 51, 8},
-        {ControlKind::Static, "Subnet Mask:", -1, 0x50020000, 10, 34, 51, 8},
-        {ControlKind::Static, "Default Gateway:", -1, 0x50020000, 10, 54, 65, 8},
-        {ControlKind::Static, "Hardware Address:", -1, 0x50020000, 10, 70, 66, 8},
+    EXPECT_STREQ(dialog->caption, "BootP Parameters");
+    EXPECT_EQ(dialog->pointSize, 8);
+    EXPECT_STREQ(dialog->faceName, "MS Sans Serif");
+    ExpectSoundDialog(*dialog);
+
+    // The four edits in tab order, each empty, bordered, reached by Tab,
+    // scrolling its text rather than limiting it, and labelled on its row.
+    const std::pair<int, const char*> fields[] = {
+        {IDC_IP_ADDRESS, "IP Address:"},
+        {IDC_SUBNET_MASK, "Subnet Mask:"},
+        {IDC_DEFAULT_GATEWAY, "Default Gateway:"},
+        {IDC_HARDWARE_ADDRESS, "Hardware Address:"},
     };
-    ExpectControls(*dialog, controls);
+    const auto edits = OfKind(*dialog, ControlKind::Edit);
+    ASSERT_EQ(edits.size(), std::size(fields));
+    for (std::size_t k = 0; k < edits.size(); ++k) {
+        SCOPED_TRACE(fields[k].second);
+        const DialogItemTemplate& edit = *edits[k];
+        EXPECT_EQ(edit.id, fields[k].first);
+        EXPECT_STREQ(edit.text, "");
+        EXPECT_EQ(edit.style & (WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL), WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL);
+        const DialogItemTemplate* label = LabelOf(*dialog, edit);
+        ASSERT_NE(label, nullptr) << "one label left of the edit on its row";
+        EXPECT_STREQ(label->text, fields[k].second);
+    }
+    EXPECT_EQ(OfKind(*dialog, ControlKind::Static).size(), std::size(fields)) << "no text but the labels";
+
+    // The tab order: the four edits, then Go (the default button), then Cancel.
+    ASSERT_EQ(dialog->items.size(), 10u);
+    const auto buttons = OfKind(*dialog, ControlKind::Button);
+    ASSERT_EQ(buttons.size(), 2u);
+    EXPECT_EQ(buttons[0], &dialog->items[4]);
+    EXPECT_STREQ(buttons[0]->text, "Go");
+    EXPECT_EQ(buttons[0]->id, IDOK);
+    EXPECT_TRUE(buttons[0]->style & BS_DEFPUSHBUTTON);
+    EXPECT_STREQ(buttons[1]->text, "Cancel");
+    EXPECT_EQ(buttons[1]->id, IDCANCEL);
+    EXPECT_FALSE(buttons[1]->style & BS_DEFPUSHBUTTON);
+    for (const DialogItemTemplate* button : buttons) EXPECT_TRUE(button->style & WS_TABSTOP);
+}
+
+// Every command the menu and the accelerator give reaches a handler of the
+// main frame's own map.
+TEST(Resources, EveryMenuCommandIsHandledByTheFrame) {
+    const MessageMap* map = CUnitToolFrame::GetThisMessageMap();
+    std::vector<UINT> commands;
+    const MenuResource* menu = FindMenuResource(IDR_MAINFRAME);
+    ASSERT_NE(menu, nullptr);
+    for (const MenuItemResource& top : menu->items)
+        for (const MenuItemResource& item : top.items)
+            if (item.kind == ItemKind::Command) commands.push_back(item.id);
+    const AcceleratorResource* table = FindAcceleratorResource(IDR_MAINFRAME);
+    ASSERT_NE(table, nullptr);
+    for (const auto& entry : table->entries) commands.push_back(entry.command);
+    ASSERT_FALSE(commands.empty());
+    for (UINT id : commands) {
+        const MessageMapEntry* entry = FindMessageEntry(map, WM_COMMAND, 0, id);
+        ASSERT_NE(entry, nullptr) << "command " << id;
+        EXPECT_TRUE(std::find_if(map->entries.begin(), map->entries.end(), [&](const MessageMapEntry& own) {
+                        return &own == entry;
+                    }) != map->entries.end())
+            << "command " << id << " is handled by the frame's own map";
+    }
 }
 
 TEST(Resources, NoOtherDialogs) {

@@ -1,7 +1,7 @@
 // Start-up in the headless window system: InitInstance makes the frame from
 // its resources, shows it with the show command the program was started with
 // and paints it at once.
-#include "ShellFixture.h"
+#include "StartedShell.h"
 
 #include "res/Resource.h"
 
@@ -12,18 +12,18 @@
 namespace {
 
 using fw::testing::PaintCall;
-using apptest::Shell;
+using Shell = testshell::StartedShell;
 
 TEST_F(Shell, MainWindowFromTheFrameResources) {
-    EXPECT_EQ(fw::testing::WindowTitle(window), "Tarvelo");
-    EXPECT_EQ(fw::testing::WindowMenu(window), FindMenuResource(IDR_MAINFRAME));
-    EXPECT_EQ(fw::testing::WindowIcon(window), FindIconResource(IDR_MAINFRAME));
-    EXPECT_EQ(fw::testing::WindowOwner(window), nullptr);
-    EXPECT_TRUE(fw::testing::IsWindowVisible(window));
-    EXPECT_TRUE(fw::testing::IsWindowEnabled(window));
-    EXPECT_EQ(fw::testing::Windows(), std::vector<HWND>{window});
-    EXPECT_EQ(AfxGetMainWnd(), frame);
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(fw::testing::WindowTitle(m_window), "Tarvelo");
+    EXPECT_EQ(fw::testing::WindowMenu(m_window), FindMenuResource(IDR_MAINFRAME));
+    EXPECT_EQ(fw::testing::WindowIcon(m_window), FindIconResource(IDR_MAINFRAME));
+    EXPECT_EQ(fw::testing::WindowOwner(m_window), nullptr);
+    EXPECT_TRUE(fw::testing::IsWindowVisible(m_window));
+    EXPECT_TRUE(fw::testing::IsWindowEnabled(m_window));
+    EXPECT_EQ(fw::testing::Windows(), std::vector<HWND>{m_window});
+    EXPECT_EQ(AfxGetMainWnd(), m_frame);
+    EXPECT_TRUE(m_boxes.empty());
 }
 
 TEST_F(Shell, FirstPaintHappensDuringStartUp) {
@@ -31,17 +31,17 @@ TEST_F(Shell, FirstPaintHappensDuringStartUp) {
     const auto& log = fw::testing::PaintLog();
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.front().kind, PaintCall::Kind::BeginPaint);
-    EXPECT_EQ(log.front().window, window);
-    EXPECT_FALSE(fw::testing::NeedsPaint(window));
+    EXPECT_EQ(log.front().window, m_window);
+    EXPECT_FALSE(fw::testing::NeedsPaint(m_window));
 }
 
 TEST_F(Shell, TitleStaysAfterCommands) {
     fw::testing::SetDialogDriver([](fw::testing::DialogInput& input) { input.PressEscape(); });
-    fw::testing::UserCommand(window, ID_APP_ABOUT);
-    fw::testing::UserCommand(window, ID_ADMIN_CONFIGURE);
-    fw::testing::SetClientSize(window, 200, 100);
+    fw::testing::UserCommand(m_window, ID_APP_ABOUT);
+    fw::testing::UserCommand(m_window, ID_ADMIN_CONFIGURE);
+    fw::testing::SetClientSize(m_window, 200, 100);
     fw::testing::PaintPending();
-    EXPECT_EQ(fw::testing::WindowTitle(window), "Tarvelo");
+    EXPECT_EQ(fw::testing::WindowTitle(m_window), "Tarvelo");
 }
 
 // The show command the program was started with reaches ShowWindow.

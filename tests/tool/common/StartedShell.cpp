@@ -1,12 +1,15 @@
 #include "StartedShell.h"
 
-#include <winsock/Testing.h>
+#include "res/Resource.h"
+
+#include <tarvelo/Settings.h>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace testshell {
 
-void StartedShell::SetUp()
+void ShellSession::Start()
 {
     fw::testing::Reset();
     fw::testing::SetApplicationName(m_appName);
@@ -26,7 +29,7 @@ void StartedShell::SetUp()
     ASSERT_NE(m_window, nullptr);
 }
 
-void StartedShell::TearDown()
+void ShellSession::Stop()
 {
     if (theApp.m_pMainWnd) theApp.m_pMainWnd->DestroyWindow();
     fw::testing::Reset();
@@ -34,10 +37,40 @@ void StartedShell::TearDown()
     theParamsDialog.m_bAccepted = 0;
 }
 
-bool StartedShell::FrameExists() const
+bool ShellSession::FrameExists() const
 {
     const auto windows = fw::testing::Windows();
     return std::find(windows.begin(), windows.end(), m_window) != windows.end();
+}
+
+void ShellSession::ExpectBoxes(const std::vector<ExpectedBox>& expected) const
+{
+    testboxes::ExpectBoxes(m_boxes, expected, m_appName);
+}
+
+std::string UnitFields::HardwareText(int maker)
+{
+    const auto& prefix = settings::kUnitMakerPrefixes[std::size_t(maker)];
+    char text[18];
+    std::snprintf(text, sizeof text, "%02x:%02x:%02x:00:00:01", prefix[0], prefix[1], prefix[2]);
+    return text;
+}
+
+void Type(fw::testing::DialogInput& input, const UnitFields& fields)
+{
+    input.SetText(IDC_IP_ADDRESS, CString(fields.ip));
+    input.SetText(IDC_SUBNET_MASK, CString(fields.mask));
+    input.SetText(IDC_DEFAULT_GATEWAY, CString(fields.gateway));
+    input.SetText(IDC_HARDWARE_ADDRESS, CString(fields.hardware));
+}
+
+fw::testing::DialogDriver Accepting(UnitFields fields)
+{
+    return [fields](fw::testing::DialogInput& input) {
+        Type(input, fields);
+        input.Click(IDOK);
+        EXPECT_FALSE(input.IsOpen()) << "the fields were accepted";
+    };
 }
 
 }  // namespace testshell

@@ -26,10 +26,9 @@ using testboxes::CountCalls;
 using testboxes::ExpectedBox;
 using testboxes::ShownBox;
 
-// The private network of these tests: a broadcast goes out on loopback and
-// is received there, and one CPU keeps loopback datagrams in the order sent
-// (see WaitForLoopbackDelivery).
-inline constexpr netns::Options kNetwork{.broadcastOnLoopback = true, .oneCpu = true};
+// The private network of these tests (see WaitForLoopbackDelivery for the
+// order it keeps).
+inline constexpr netns::Options kNetwork = netns::kLoopbackBroadcast;
 
 // A UdpPeer that must be bound: where a piece runs on the host's loopback
 // (a HostFallback) and the port cannot be had there, the test is skipped with
@@ -39,6 +38,11 @@ inline constexpr netns::Options kNetwork{.broadcastOnLoopback = true, .oneCpu = 
         if (!(peer).ok() && !netns::InsidePrivateNetwork()) GTEST_SKIP() << (peer).error(); \
         ASSERT_TRUE((peer).ok()) << (peer).error();                                          \
     } while (0)
+
+// The two boxes of a failed step, after the given number of socket calls.
+inline std::vector<ExpectedBox> StepBoxes(const char* step, const char* error, std::size_t callsBefore) {
+    return {{step, nullptr, callsBefore}, {error, nullptr, callsBefore}};
+}
 
 class NetTest : public ::testing::Test {
 protected:

@@ -75,7 +75,7 @@ TEST_F(ReportSocketErrorTest, DefaultCaptionIsTheExecutableName) {
     WSASetLastError(WSAEACCES);
     Dialog().ReportSocketError();
     ASSERT_EQ(m_boxes.size(), 1u);
-    EXPECT_EQ(m_boxes[0].caption, "tarvelo_net_tests");
+    EXPECT_EQ(m_boxes[0].caption, "tool_net_tests");
     EXPECT_EQ(m_boxes[0].text, "WSAEACCES:");
 }
 

@@ -2,6 +2,7 @@
 // never leaves it): five replies a Configure, and the bind failures the
 // system gives. Every failure row by injection is in the reliability suite's
 // fault matrix (tests/reliability/FaultMatrixTest.cpp).
+#include "ExpectedCalls.h"
 #include "GoldenPackets.h"
 #include "NetFixture.h"
 #include "Privileges.h"
@@ -13,30 +14,9 @@
 namespace nettest {
 namespace {
 
-using C = ws::testing::Call;
 
 // Long enough for any machine; only reached when a datagram never comes.
 constexpr int kReceiveWaitMs = 10000;
-
-const std::vector<C> kSetUpCalls{C::WSAStartup, C::socket, C::setsockopt, C::bind};
-
-std::vector<C> SetUpThen(std::size_t setUpSteps, std::vector<C> rest) {
-    std::vector<C> calls(kSetUpCalls.begin(), kSetUpCalls.begin() + long(setUpSteps));
-    calls.insert(calls.end(), rest.begin(), rest.end());
-    return calls;
-}
-
-std::vector<C> FiveSendsThenRelease() {
-    std::vector<C> calls = kSetUpCalls;
-    calls.insert(calls.end(), 5, C::sendto);
-    calls.insert(calls.end(), {C::closesocket, C::WSACleanup});
-    return calls;
-}
-
-// The two boxes of a failed step, after the given number of socket calls.
-std::vector<ExpectedBox> StepBoxes(const char* step, const char* error, std::size_t callsBefore) {
-    return {{step, nullptr, callsBefore}, {error, nullptr, callsBefore}};
-}
 
 class SendConfigurationTest : public NetTest {};
 
@@ -52,7 +32,7 @@ TEST_F(SendConfigurationTest, TwoConfiguresBroadcastFiveRepliesEach) {
             SCOPED_TRACE("Configure " + std::to_string(configure));
             ws::testing::ResetCallLog();
             EXPECT_EQ(Dialog().SendConfiguration(), 0);
-            EXPECT_EQ(ws::testing::CallSequence(), FiveSendsThenRelease());
+            EXPECT_EQ(ws::testing::CallSequence(), testcalls::OneBroadcast());
             for (const auto& record : ws::testing::CallLog()) EXPECT_EQ(record.error, 0) << record.call;
             EXPECT_EQ(ws::testing::StartCount(), 0);
             for (int i = 0; i < 5; ++i) {
@@ -82,7 +62,7 @@ TEST_F(SendConfigurationTest, PortHeldByAnotherSocketIsABindError) {
         EXPECT_EQ(Dialog().SendConfiguration(), -1);
 
         ExpectBoxes(StepBoxes("Bind error", "Unrecognized Error", 4));
-        EXPECT_EQ(ws::testing::CallSequence(), SetUpThen(4, {C::closesocket, C::WSACleanup}));
+        EXPECT_EQ(ws::testing::CallSequence(), testcalls::Then(testcalls::kBroadcastSetUp, testcalls::kCloseCleanup));
         EXPECT_EQ(ws::testing::CallLog()[3].error, WSAEADDRINUSE);
         EXPECT_EQ(ws::testing::StartCount(), 0);
         EXPECT_TRUE(std::all_of(std::begin(Dialog().m_packet), std::end(Dialog().m_packet),

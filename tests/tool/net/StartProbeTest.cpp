@@ -2,6 +2,7 @@
 // that loopback produces for real, each followed by the collection that a
 // failed start leaves nothing to do for. Every failure row by injection is in
 // the reliability suite's fault matrix (tests/reliability/FaultMatrixTest.cpp).
+#include "ExpectedCalls.h"
 #include "GoldenPackets.h"
 #include "NetFixture.h"
 #include "UdpPeer.h"
@@ -15,14 +16,7 @@
 namespace nettest {
 namespace {
 
-using C = ws::testing::Call;
-
 constexpr int kReceiveWaitMs = 10000;
-const std::vector<C> kStartCalls{C::WSAStartup, C::socket, C::setsockopt, C::ioctlsocket, C::bind, C::sendto};
-
-std::vector<ExpectedBox> StepBoxes(const char* step, const char* error, std::size_t callsBefore) {
-    return {{step, nullptr, callsBefore}, {error, nullptr, callsBefore}};
-}
 
 class StartProbeTest : public NetTest {
 protected:
@@ -80,7 +74,7 @@ TEST_F(StartProbeTest, SendsTheRequestFromPort10001ToPort161) {
 
             ASSERT_EQ(Dialog().StartProbe(), 0);
             EXPECT_TRUE(m_boxes.empty());
-            EXPECT_EQ(ws::testing::CallSequence(), kStartCalls);
+            EXPECT_EQ(ws::testing::CallSequence(), testcalls::kProbeStart);
             EXPECT_EQ(ws::testing::StartCount(), 1);
             EXPECT_NE(Dialog().m_probeSocket, INVALID_SOCKET);
 

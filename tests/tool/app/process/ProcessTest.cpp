@@ -7,19 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
+#include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "ChildProcess.h"
 
 extern char** environ;
 
@@ -27,7 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kGiveUpSeconds = 120;  // only a hung program gets here
+constexpr auto kGiveUp = std::chrono::seconds(120);  // only a hung program gets here
 
 struct Outcome {
     bool exited = false;
@@ -103,61 +99,19 @@ Outcome Start(const Launch& run) {
     }
     for (const auto& [name, value] : run.env) env.push_back(name + "=" + value);
 
-    std::vector<char*> envp, argv;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string programPath = run.program.string();
-    argv.push_back(programPath.data());
-    std::vector<std::string> args = run.args;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    int outPipe[2], errPipe[2];
-    if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return {};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(outPipe[1], STDOUT_FILENO);
-        dup2(errPipe[1], STDERR_FILENO);
-        close(outPipe[0]);
-        close(errPipe[0]);
-        if (!run.workingDir.empty() && chdir(run.workingDir.c_str()) != 0) _exit(126);
-        execve(programPath.c_str(), argv.data(), envp.data());
-        _exit(127);
-    }
-    close(outPipe[1]);
-    close(errPipe[1]);
+    netns::Launch launch;
+    launch.argv = {run.program.string()};
+    launch.argv.insert(launch.argv.end(), run.args.begin(), run.args.end());
+    launch.environment = env;
+    launch.inheritEnvironment = false;
+    launch.workingDirectory = run.workingDir.string();
+    const netns::RunResult result = netns::RunProgram(launch, kGiveUp);
 
     Outcome outcome;
-    pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
-    std::string* sinks[2] = {&outcome.out, &outcome.err};
-    int open = 2;
-    int waitedMs = 0;
-    while (open > 0 && waitedMs < kGiveUpSeconds * 1000) {
-        const int ready = poll(fds, 2, 100);
-        if (ready == 0) {
-            waitedMs += 100;
-            continue;
-        }
-        for (int k = 0; k < 2; ++k) {
-            if (fds[k].fd < 0 || !(fds[k].revents & (POLLIN | POLLHUP))) continue;
-            char buffer[4096];
-            const ssize_t n = read(fds[k].fd, buffer, sizeof buffer);
-            if (n > 0) {
-                sinks[k]->append(buffer, std::size_t(n));
-            } else {
-                close(fds[k].fd);
-                fds[k].fd = -1;
-                --open;
-            }
-        }
-    }
-    if (open > 0) kill(pid, SIGKILL);
-    for (auto& fd : fds)
-        if (fd.fd >= 0) close(fd.fd);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    outcome.exited = WIFEXITED(status);
-    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    outcome.exited = result.Exited();
+    outcome.exitCode = result.exitCode;
+    outcome.out = result.output;
+    outcome.err = result.errors;
     return outcome;
 }
 

@@ -1,9 +1,13 @@
 #include "ChildProcess.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -27,10 +31,18 @@ std::vector<char*> CStrings(std::vector<std::string>& strings) {
     return result;
 }
 
+std::int64_t MonotonicNs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+double Milliseconds(const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; }
+
 }  // namespace
 
 ChildProcess::ChildProcess(ChildProcess&& other) noexcept
-    : m_pid(other.m_pid), m_status(other.m_status) {
+    : m_pid(other.m_pid), m_status(other.m_status), m_usage(other.m_usage) {
     other.m_pid = -1;
 }
 
@@ -39,6 +51,7 @@ ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept {
         Stop();
         m_pid = other.m_pid;
         m_status = other.m_status;
+        m_usage = other.m_usage;
         other.m_pid = -1;
     }
     return *this;
@@ -48,20 +61,30 @@ ChildProcess::~ChildProcess() { Stop(); }
 
 ChildProcess ChildProcess::Start(const Argv& argv, const std::string& logPath,
                                  const Environment& environment, const std::string& errorLogPath) {
-    if (argv.empty()) return ChildProcess();
+    Launch launch;
+    launch.argv = argv;
+    launch.environment = environment;
+    return Start(launch, logPath, errorLogPath);
+}
+
+ChildProcess ChildProcess::Start(const Launch& launch, const std::string& logPath,
+                                 const std::string& errorLogPath) {
+    if (launch.argv.empty()) return ChildProcess();
 
     // Everything the child needs is prepared before fork: after it, the child
-    // only redirects, sets its death signal and executes.
-    std::vector<std::string> args = argv;
+    // only redirects, sets its death signal, changes directory and executes.
+    std::vector<std::string> args = launch.argv;
     std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
-    for (const auto& extra : environment) {
+    if (launch.inheritEnvironment)
+        for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+    for (const auto& extra : launch.environment) {
         const auto name = extra.substr(0, extra.find('=') + 1);
         std::erase_if(env, [&](const std::string& s) { return s.starts_with(name); });
         env.push_back(extra);
     }
     auto cArgs = CStrings(args);
     auto cEnv = CStrings(env);
+    const char* workingDirectory = launch.workingDirectory.empty() ? nullptr : launch.workingDirectory.c_str();
 
     constexpr int kFlags = O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC;
     const int logFd = open(logPath.c_str(), kFlags, 0600);
@@ -84,6 +107,7 @@ ChildProcess ChildProcess::Start(const Argv& argv, const std::string& logPath,
         if (getppid() != parent) _exit(127);
         const int nullFd = open("/dev/null", O_RDONLY);
         if (nullFd < 0 || dup2(nullFd, 0) < 0 || dup2(logFd, 1) < 0 || dup2(errorFd, 2) < 0) _exit(127);
+        if (workingDirectory && chdir(workingDirectory) != 0) _exit(126);
         execvpe(cArgs[0], cArgs.data(), cEnv.data());
         _exit(127);
     }
@@ -92,23 +116,42 @@ ChildProcess ChildProcess::Start(const Argv& argv, const std::string& logPath,
     return ChildProcess(pid);
 }
 
+void ChildProcess::Reaped(int status, const ::rusage& usage) {
+    m_status = status;
+    m_usage.peakResidentMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    m_usage.cpuMs = Milliseconds(usage.ru_utime) + Milliseconds(usage.ru_stime);
+}
+
 bool ChildProcess::Running() {
     if (m_pid <= 0) return false;
     int status = 0;
-    const pid_t r = waitpid(m_pid, &status, WNOHANG);
+    struct rusage usage {};
+    const pid_t r = wait4(m_pid, &status, WNOHANG, &usage);
     if (r == 0) return true;
-    if (r == m_pid) m_status = status;
+    if (r == m_pid) Reaped(status, usage);
     m_pid = -1;
     return false;
 }
 
 int ChildProcess::Wait(std::chrono::milliseconds limit) {
+    // A process descriptor becomes readable the moment the child ends, so the
+    // end is seen at once (timed runs count on that); polling is the fallback
+    // where the kernel has none.
+    const int pidFd = m_pid > 0 ? static_cast<int>(syscall(SYS_pidfd_open, m_pid, 0)) : -1;
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (Running()) {
-        if (std::chrono::steady_clock::now() >= deadline) return -1;
-        std::this_thread::sleep_for(kPollInterval);
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) break;
+        if (pidFd >= 0) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
+            pollfd ended{pidFd, POLLIN, 0};
+            poll(&ended, 1, static_cast<int>(left.count()));
+        } else {
+            std::this_thread::sleep_for(kPollInterval);
+        }
     }
-    return m_status;
+    if (pidFd >= 0) close(pidFd);
+    return Running() ? -1 : m_status;
 }
 
 int ChildProcess::Stop(int signal, std::chrono::milliseconds grace) {
@@ -117,7 +160,8 @@ int ChildProcess::Stop(int signal, std::chrono::milliseconds grace) {
     if (Wait(grace) != -1 || !Running()) return m_status;
     kill(m_pid, SIGKILL);
     int status = 0;
-    if (waitpid(m_pid, &status, 0) == m_pid) m_status = status;
+    struct rusage usage {};
+    if (wait4(m_pid, &status, 0, &usage) == m_pid) Reaped(status, usage);
     m_pid = -1;
     return m_status;
 }
@@ -134,7 +178,7 @@ std::string TakeFile(const char* path) {
 
 }  // namespace
 
-RunResult RunProgram(const Argv& argv, const Environment& environment, std::chrono::milliseconds limit) {
+RunResult RunProgram(const Launch& launch, std::chrono::milliseconds limit) {
     RunResult result;
     char outPath[] = "/tmp/tarvelo-run-XXXXXX";
     char errPath[] = "/tmp/tarvelo-run-XXXXXX";
@@ -148,16 +192,27 @@ RunResult RunProgram(const Argv& argv, const Environment& environment, std::chro
         return result;
     }
     {
-        auto child = ChildProcess::Start(argv, outPath, environment, errPath);
+        result.startedAtNs = MonotonicNs();
+        auto child = ChildProcess::Start(launch, outPath, errPath);
         if (child.Valid()) {
+            result.started = true;
             const int status = child.Wait(limit);
             if (status == -1) child.Stop(SIGKILL);
             else if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+            result.elapsedMs = static_cast<double>(MonotonicNs() - result.startedAtNs) / 1e6;
+            result.usage = child.Usage();
         }
     }
     result.output = TakeFile(outPath);
     result.errors = TakeFile(errPath);
     return result;
+}
+
+RunResult RunProgram(const Argv& argv, const Environment& environment, std::chrono::milliseconds limit) {
+    Launch launch;
+    launch.argv = argv;
+    launch.environment = environment;
+    return RunProgram(launch, limit);
 }
 
 std::string Describe(const Argv& argv) {
