@@ -1,15 +1,11 @@
 // The headless window system.
 #include "HeadlessWindowSystem.h"
 
+#include "DialogRunner.h"
+
 #include <framework/CWnd.h>
 
-namespace fw::backend {
-
-WindowSystem& Headless() { return fw::detail::HeadlessSystem(); }
-
-}  // namespace fw::backend
-
-namespace fw::detail {
+namespace fw::headless {
 
 namespace {
 
@@ -43,10 +39,10 @@ public:
         call.x = x;
         call.y = y;
         call.text = CString(std::string(text));
-        RecordPaint(std::move(call));
+        HeadlessSystem().RecordPaint(std::move(call));
         return true;
     }
-    void Log(PaintCall::Kind kind, UINT value = 0) { RecordPaint(Make(kind, value)); }
+    void Log(PaintCall::Kind kind, UINT value = 0) { HeadlessSystem().RecordPaint(Make(kind, value)); }
 
 private:
     PaintCall Make(PaintCall::Kind kind, UINT value) const {
@@ -78,6 +74,35 @@ HeadlessWindowSystem& HeadlessSystem() {
     // Never destroyed, like the window registry it serves.
     static HeadlessWindowSystem* system = new HeadlessWindowSystem;
     return *system;
+}
+
+namespace {
+
+// Whatever links this library runs its windows here until a real window
+// system is installed.
+const bool kServesByDefault = (fw::backend::InstallDefault(&HeadlessSystem()), true);
+
+}  // namespace
+
+void HeadlessWindowSystem::SetMessageBoxHandler(fw::testing::MessageBoxHandler handler) {
+    m_messageBoxHandler = std::move(handler);
+    fw::backend::RouteMessageBoxes(m_messageBoxHandler ? this : nullptr);
+}
+
+void HeadlessWindowSystem::SetDialogDriver(fw::testing::DialogDriver driver) {
+    m_dialogDriver = std::move(driver);
+    fw::backend::RouteDialogs(m_dialogDriver ? this : nullptr);
+}
+
+void HeadlessWindowSystem::RecordPaint(PaintCall call) {
+    if (!fw::backend::IsInstalled()) m_paintLog.push_back(std::move(call));
+}
+
+void HeadlessWindowSystem::ReleaseFont(const LogicalFont& font) {
+    PaintCall call{};
+    call.kind = PaintCall::Kind::DeleteFont;
+    call.font = font;
+    RecordPaint(std::move(call));
 }
 
 HeadlessWindowSystem::Window* HeadlessWindowSystem::Of(const NativeWindow& window) {
@@ -196,7 +221,13 @@ int HeadlessWindowSystem::FocusedControl(const NativeWindow& dialog) const {
     return w ? w->focus : 0;
 }
 
-int HeadlessWindowSystem::MessageBox(NativeWindow*, const CString&, const CString&, UINT) {
+void HeadlessWindowSystem::RunModal(NativeWindow& dialog) {
+    DialogRunner(dialog).Drive(m_dialogDriver);
+}
+
+int HeadlessWindowSystem::MessageBox(NativeWindow* owner, const CString& text, const CString& caption,
+                                     UINT type) {
+    if (m_messageBoxHandler) return m_messageBoxHandler(fw::testing::MessageBoxCall{text, caption, type, owner});
     // Nobody is there to read it: the one button is pressed at once.
     return IDOK;
 }
@@ -208,4 +239,4 @@ int HeadlessWindowSystem::RunMessageLoop() {
     return fw::backend::TakePostedQuit().value_or(-1);
 }
 
-}  // namespace fw::detail
+}  // namespace fw::headless
