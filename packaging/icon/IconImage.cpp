@@ -9,11 +9,9 @@ namespace {
 // The palette index of one picture character, or -1 for transparent, or -2
 // for a character that is neither.
 int PaletteIndex(char c) {
-    if (c == '.') return -1;
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -2;
+    if (c == kIconTransparent) return -1;
+    const int index = IconPaletteIndex(c);
+    return index >= 0 ? index : -2;
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 // Dialogs: a QDialog laid out from its template in dialog units of its font,
 // with line edits, push buttons and labels in template (tab) order.
+#include "QtPaint.h"
 #include "QtWindows.h"
 
 #include <framework/backend/DialogLayout.h>
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
@@ -30,24 +30,7 @@ QFont DialogFont(const DialogTemplate& dialog) {
     using fw::backend::FaceKind;
     const bool hasFont = (dialog.style & DS_SETFONT) && dialog.faceName;
     FaceKind kind = hasFont ? fw::backend::ClassifyFaceName(dialog.faceName) : FaceKind::SansSerif;
-    QFont font;
-    switch (kind) {
-    case FaceKind::SansSerif:
-        font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-        font.setStyleHint(QFont::SansSerif);
-        break;
-    case FaceKind::Serif:
-        font.setFamily(QStringLiteral("serif"));
-        font.setStyleHint(QFont::Serif);
-        break;
-    case FaceKind::Monospace:
-        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        font.setStyleHint(QFont::Monospace);
-        break;
-    case FaceKind::Named:
-        font.setFamily(Text(dialog.faceName));
-        break;
-    }
+    QFont font = FontOfKind(kind, Text(dialog.faceName));
     font.setPointSize(hasFont && dialog.pointSize > 0 ? dialog.pointSize : kDefaultPointSize);
     return font;
 }

@@ -66,11 +66,7 @@ QIcon IconOf(const IconResource& icon) {
     for (int y = 0; y < icon.height && y < int(icon.rows.size()); ++y) {
         std::string_view row(icon.rows[std::size_t(y)] ? icon.rows[std::size_t(y)] : "");
         for (int x = 0; x < icon.width && x < int(row.size()); ++x) {
-            char c = row[std::size_t(x)];
-            int index = c >= '0' && c <= '9' ? c - '0'
-                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                             : -1;
+            int index = IconPaletteIndex(row[std::size_t(x)]);
             if (index >= 0) image.setPixelColor(x, y, ColorOf(icon.palette[std::size_t(index)]));
         }
     }

@@ -28,29 +28,34 @@ QFont BaseFontFor(const LogicalFont& font) {
              : family == FF_MODERN ? FaceKind::Monospace
                                    : FaceKind::SansSerif;
     }
-    QFont qfont;
-    switch (kind) {
-    case FaceKind::SansSerif:
-        qfont = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-        qfont.setStyleHint(QFont::SansSerif);
-        break;
-    case FaceKind::Serif:
-        qfont.setFamily(QStringLiteral("serif"));
-        qfont.setStyleHint(QFont::Serif);
-        break;
-    case FaceKind::Monospace:
-        qfont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        qfont.setStyleHint(QFont::Monospace);
-        break;
-    case FaceKind::Named:
-        qfont.setFamily(QString::fromUtf8(font.faceName.View().data(),
-                                          qsizetype(font.faceName.View().size())));
-        break;
-    }
-    return qfont;
+    return FontOfKind(kind, QString::fromUtf8(font.faceName.View().data(),
+                                              qsizetype(font.faceName.View().size())));
 }
 
 }  // namespace
+
+QFont FontOfKind(fw::backend::FaceKind kind, const QString& faceName) {
+    using fw::backend::FaceKind;
+    QFont font;
+    switch (kind) {
+    case FaceKind::SansSerif:
+        font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+        font.setStyleHint(QFont::SansSerif);
+        break;
+    case FaceKind::Serif:
+        font.setFamily(QStringLiteral("serif"));
+        font.setStyleHint(QFont::Serif);
+        break;
+    case FaceKind::Monospace:
+        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        font.setStyleHint(QFont::Monospace);
+        break;
+    case FaceKind::Named:
+        font.setFamily(faceName);
+        break;
+    }
+    return font;
+}
 
 QColor ColorOf(COLORREF color) {
     return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));

@@ -1,6 +1,7 @@
 // Drawing with QPainter the way a classic device context draws text.
 #pragma once
 
+#include <framework/backend/DialogLayout.h>
 #include <framework/backend/WindowSystem.h>
 
 #include <QColor>
@@ -15,6 +16,10 @@ namespace fw::qt {
 // weight 700 is bold; an empty face lets the family bits choose
 // (roman: serif, modern: monospace, else sans-serif).
 QFont RealiseFont(const LogicalFont& font);
+
+// The font a face kind stands for: the system's general or fixed font for
+// sans-serif and monospace, the serif family, or the face named.
+QFont FontOfKind(fw::backend::FaceKind kind, const QString& faceName);
 
 // The font a device context starts with.
 QFont DefaultDeviceFont();

@@ -19,12 +19,7 @@ BOOL CFont::CreateFont(int height, int width, int escapement, int orientation, i
 
 BOOL CFont::DeleteObject() {
     if (!m_created) return FALSE;
-    if (fw::detail::PaintLogActive()) {
-        fw::testing::PaintCall call{};
-        call.kind = fw::testing::PaintCall::Kind::DeleteFont;
-        call.font = m_font;
-        fw::detail::RecordPaint(std::move(call));
-    }
+    fw::backend::Current().ReleaseFont(m_font);
     m_created = false;
     return TRUE;
 }

@@ -142,12 +142,9 @@ void CWnd::SetDlgItemText(int id, LPCTSTR text) {
 
 int CWnd::MessageBox(LPCTSTR text, LPCTSTR caption, UINT type) {
     HWND owner = fw::backend::IsWindow(m_hWnd) ? m_hWnd : nullptr;
-    fw::testing::MessageBoxCall call{CString(text), caption ? CString(caption) : CString(AfxGetAppName()),
-                                     type, owner};
+    const CString shownCaption = caption ? CString(caption) : CString(AfxGetAppName());
     // While the box is open, what it blocks takes no input: no command can
     // run nested inside the one that shows the box.
     fw::detail::ModalBlock block(owner);
-    if (const auto& handler = fw::detail::MessageBoxHandler()) return handler(call);
-    fw::backend::WindowSystem& system = owner ? *owner->system : fw::backend::Current();
-    return system.MessageBox(owner, call.text, call.caption, type);
+    return fw::backend::MessageBoxSystem(owner).MessageBox(owner, CString(text), shownCaption, type);
 }

@@ -1,7 +1,6 @@
 // The core's own state and helpers shared by its source files.
 #pragma once
 
-#include <framework/Testing.h>
 #include <framework/backend/DialogLayout.h>
 #include <framework/backend/WindowSystem.h>
 
@@ -25,23 +24,18 @@ std::optional<int>& PostedQuit();
 int LastQuitCode();
 void SetLastQuitCode(int exitCode);
 
-// The test seams' settings.
-const fw::testing::MessageBoxHandler& MessageBoxHandler();
-const fw::testing::DialogDriver& DialogDriver();
-void RecordPaint(fw::testing::PaintCall call);
-bool PaintLogActive();  // while no real window system is installed
-
-// The executable's file name without directory and extension (or the name a
-// test set instead).
+// The executable's file name without directory and extension, or the name
+// given to fw::backend::SetApplicationName.
 CString DefaultApplicationName();
+
+// Serves while no window system is installed and no default one is given:
+// makes no windows, answers message boxes with IDOK at once, and its message
+// loop ends with the quit posted, else -1.
+fw::backend::WindowSystem& NoWindowSystem();
 
 // Copies at most maxCount - 1 bytes of text up to its first NUL into buffer,
 // never cutting a UTF-8 sequence, and a terminating zero. Returns the length.
 int CopyTextLimited(std::string_view text, char* buffer, int maxCount);
-
-// The headless window system's own controls for tests.
-class HeadlessWindowSystem;
-HeadlessWindowSystem& HeadlessSystem();
 
 }  // namespace fw::detail
 

@@ -22,6 +22,13 @@ const T* FindIn(Member member, UINT id) {
 
 }  // namespace
 
+int IconPaletteIndex(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
 void RegisterResources(const ResourceTable& table) { Tables().push_back(table); }
 
 LPCTSTR FindStringResource(UINT id) {

@@ -13,6 +13,9 @@ namespace {
 struct Registry {
     std::vector<std::unique_ptr<NativeWindow>> windows;
     WindowSystem* installed = nullptr;
+    WindowSystem* fallback = nullptr;
+    WindowSystem* dialogs = nullptr;
+    WindowSystem* messageBoxes = nullptr;
 };
 
 // Never destroyed: window objects of static lifetime may ask it about their
@@ -27,13 +30,31 @@ bool IsButton(const DialogItemTemplate& item) { return item.kind == DialogItemTe
 }  // namespace
 
 WindowSystem& Current() {
-    WindowSystem* installed = TheRegistry().installed;
-    return installed ? *installed : Headless();
+    const Registry& registry = TheRegistry();
+    if (registry.installed) return *registry.installed;
+    if (registry.fallback) return *registry.fallback;
+    return fw::detail::NoWindowSystem();
 }
 
 void Install(WindowSystem* system) { TheRegistry().installed = system; }
 
 bool IsInstalled() { return TheRegistry().installed != nullptr; }
+
+void InstallDefault(WindowSystem* system) { TheRegistry().fallback = system; }
+
+void RouteDialogs(WindowSystem* system) { TheRegistry().dialogs = system; }
+
+void RouteMessageBoxes(WindowSystem* system) { TheRegistry().messageBoxes = system; }
+
+WindowSystem& DialogSystem() {
+    WindowSystem* routed = TheRegistry().dialogs;
+    return routed ? *routed : Current();
+}
+
+WindowSystem& MessageBoxSystem(const NativeWindow* owner) {
+    if (WindowSystem* routed = TheRegistry().messageBoxes) return *routed;
+    return owner ? *owner->system : Current();
+}
 
 bool IsWindow(HWND window) {
     if (!window) return false;

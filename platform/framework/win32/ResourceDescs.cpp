@@ -26,13 +26,6 @@ sys::MenuEntry EntryOf(const MenuItemResource& item) {
     return entry;
 }
 
-int PaletteIndex(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 sys::DialogItem::Kind KindOf(DialogItemTemplate::Kind kind) {
     switch (kind) {
     case DialogItemTemplate::Kind::Button: return sys::DialogItem::Kind::Button;
@@ -68,7 +61,7 @@ sys::IconPicture IconDesc(const IconResource& icon) {
                 picture.opaque.push_back(false);
                 continue;
             }
-            const int index = PaletteIndex(c);
+            const int index = IconPaletteIndex(c);
             if (index < 0) return sys::IconPicture{};
             picture.colors.push_back(icon.palette[std::size_t(index)]);
             picture.opaque.push_back(true);

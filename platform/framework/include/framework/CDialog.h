@@ -3,6 +3,8 @@
 
 #include <framework/CWnd.h>
 
+#include <optional>
+
 class CDialog : public CWnd {
 public:
     explicit CDialog(UINT templateId, CWnd* parent = nullptr);
@@ -14,6 +16,8 @@ public:
     // result, or -1 when the dialog could not be created.
     virtual int DoModal();
     void EndDialog(int result);
+    // The result EndDialog gave in the current run, once it was called.
+    std::optional<int> ModalResult() const { return m_modalResult; }
 
     static const MessageMap* GetThisMessageMap();
 
@@ -34,7 +38,5 @@ protected:
     CWnd* m_pParentWnd;
 
 private:
-    int m_nModalResult = -1;
-    bool m_bEnded = false;
-    friend class DialogRunner;
+    std::optional<int> m_modalResult;
 };

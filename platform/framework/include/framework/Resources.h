@@ -70,6 +70,13 @@ struct IconResource {
     std::span<LPCTSTR const> rows;
 };
 
+// The transparent pixel of an icon row.
+constexpr char kIconTransparent = '.';
+
+// The palette index a character of an icon row stands for: 0 to 15 for a
+// hexadecimal digit (either case), -1 for anything else ('.' included).
+int IconPaletteIndex(char c);
+
 struct ResourceTable {
     std::span<const StringResource> strings;
     std::span<const MenuResource> menus;

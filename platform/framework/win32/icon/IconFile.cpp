@@ -26,13 +26,6 @@ void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     Put16(out, v >> 16);
 }
 
-int PaletteIndex(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 std::uint32_t Stride(int width, int bitsPerPixel) { return std::uint32_t(((width * bitsPerPixel + 31) / 32) * 4); }
 
 }  // namespace
@@ -64,7 +57,7 @@ std::vector<std::uint8_t> IconFileBytes(const IconResource& icon, std::string& e
                 transparent[i] = true;  // colour index 0 (black) under a set mask bit
                 continue;
             }
-            index[i] = PaletteIndex(row[std::size_t(x)]);
+            index[i] = IconPaletteIndex(row[std::size_t(x)]);
             if (index[i] < 0) {
                 error = "icon row " + std::to_string(y) + " column " + std::to_string(x) + " is no palette digit";
                 return {};

@@ -3,9 +3,9 @@
 // The core keeps one record per window (NativeWindow) and holds every rule
 // that does not depend on the toolkit: message dispatch, which user input a
 // disabled window drops, which windows a modal dialog or message box disables.
-// A WindowSystem creates, shows and draws the windows. With no window system
-// installed, the core serves windows from its own in-memory one (headless),
-// so that command flows run without a display.
+// A WindowSystem creates, shows and draws the windows. The one installed
+// serves them; while none is, a default one does if a library provides it,
+// else a system that makes no windows at all.
 //
 // Only the framework and its backends include this header.
 #pragma once
@@ -110,15 +110,30 @@ public:
     // The application's message loop: returns the code given to PostQuit.
     virtual int RunMessageLoop() = 0;
     virtual void PostQuit(int exitCode) = 0;
+
+    // A font the program created is deleted; a system that keeps what it
+    // realised for a font may let it go.
+    virtual void ReleaseFont(const LogicalFont&) {}
 };
 
-// The window system in use: the installed one, else the headless one.
+// The window system in use: the installed one, else the default one, else
+// one that makes no windows.
 WindowSystem& Current();
-WindowSystem& Headless();
 // Installs a window system for windows created from now on; null goes back
-// to the headless one. The installed object must outlive its windows.
+// to the default one. The installed object must outlive its windows.
 void Install(WindowSystem* system);
 bool IsInstalled();
+// The system that serves while none is installed; it must never be
+// destroyed.
+void InstallDefault(WindowSystem* system);
+
+// Modal dialogs, and message boxes, may run in another system than the one
+// in use (null: no longer). Otherwise a dialog runs in the current system and
+// a message box in its owner's, or the current one when it has none.
+void RouteDialogs(WindowSystem* system);
+void RouteMessageBoxes(WindowSystem* system);
+WindowSystem& DialogSystem();
+WindowSystem& MessageBoxSystem(const NativeWindow* owner);
 
 // The live windows, in creation order.
 bool IsWindow(HWND window);
@@ -140,8 +155,14 @@ void DeliverPaint(HWND window);  // WM_PAINT, inside BeginPaint's reach
 void DeliverSize(HWND window);   // WM_SIZE after the client area changed
 
 // The quit message posted and not yet taken by a message loop; taking it
-// clears it.
+// clears it. ForgetQuit clears it and the exit code of the last loop.
+std::optional<int> PostedQuit();
 std::optional<int> TakePostedQuit();
+void ForgetQuit();
+
+// The application's name until CWinApp gives one: the executable's base
+// name, or the name given here (null: the executable's name again).
+void SetApplicationName(LPCTSTR name);
 
 // The running executable's path (from the system, not the command line), and
 // its file name without directory and extension: "/opt/x/Tool.bin" gives

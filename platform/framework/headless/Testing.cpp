@@ -1,71 +1,15 @@
-// The test seams, and the core state they set.
+// The test seams: the headless window system's controls, and input as a
+// user gives it.
 #include "HeadlessWindowSystem.h"
 
 #include <framework/CWnd.h>
-
-namespace fw::detail {
-
-namespace {
-
-// Never destroyed: the state is read while static objects are destroyed.
-struct SeamState {
-    fw::testing::MessageBoxHandler messageBoxHandler;
-    fw::testing::DialogDriver dialogDriver;
-    std::vector<fw::testing::PaintCall> paintLog;
-    std::optional<int> postedQuit;
-    int lastQuitCode = 0;
-    std::optional<CString> applicationName;
-};
-
-SeamState& State() {
-    static SeamState* state = new SeamState;
-    return *state;
-}
-
-}  // namespace
-
-const fw::testing::MessageBoxHandler& MessageBoxHandler() { return State().messageBoxHandler; }
-const fw::testing::DialogDriver& DialogDriver() { return State().dialogDriver; }
-
-void RecordPaint(fw::testing::PaintCall call) {
-    if (PaintLogActive()) State().paintLog.push_back(std::move(call));
-}
-
-bool PaintLogActive() { return !fw::backend::IsInstalled(); }
-
-void PostQuit(int exitCode) {
-    State().postedQuit = exitCode;
-    State().lastQuitCode = exitCode;
-    fw::backend::Current().PostQuit(exitCode);
-}
-
-std::optional<int>& PostedQuit() { return State().postedQuit; }
-int LastQuitCode() { return State().lastQuitCode; }
-void SetLastQuitCode(int exitCode) { State().lastQuitCode = exitCode; }
-
-CString DefaultApplicationName() {
-    if (State().applicationName) return *State().applicationName;
-    return fw::backend::ExecutableBaseName();
-}
-
-}  // namespace fw::detail
-
-namespace fw::backend {
-
-std::optional<int> TakePostedQuit() {
-    std::optional<int> quit = fw::detail::PostedQuit();
-    fw::detail::PostedQuit().reset();
-    return quit;
-}
-
-}  // namespace fw::backend
 
 namespace fw::testing {
 
 namespace {
 
-using fw::detail::HeadlessSystem;
-using fw::detail::HeadlessWindowSystem;
+using fw::headless::HeadlessSystem;
+using fw::headless::HeadlessWindowSystem;
 
 HeadlessWindowSystem::Window* HeadlessOf(HWND window) {
     if (!fw::backend::IsWindow(window)) return nullptr;
@@ -83,32 +27,23 @@ bool MenuHasEnabledItem(std::span<const MenuItemResource> items, UINT id) {
 
 }  // namespace
 
-void SetMessageBoxHandler(MessageBoxHandler handler) {
-    fw::detail::State().messageBoxHandler = std::move(handler);
-}
+void SetMessageBoxHandler(MessageBoxHandler handler) { HeadlessSystem().SetMessageBoxHandler(std::move(handler)); }
 
-void SetDialogDriver(DialogDriver driver) { fw::detail::State().dialogDriver = std::move(driver); }
+void SetDialogDriver(DialogDriver driver) { HeadlessSystem().SetDialogDriver(std::move(driver)); }
 
 bool IsHeadless() { return !fw::backend::IsInstalled(); }
 
 void Reset() {
-    auto& state = fw::detail::State();
-    state.messageBoxHandler = nullptr;
-    state.dialogDriver = nullptr;
-    state.paintLog.clear();
-    state.postedQuit.reset();
-    state.lastQuitCode = 0;
-    state.applicationName.reset();
-    HeadlessSystem().SetDefaultClientSize(HeadlessWindowSystem::kDefaultWidth,
-                                          HeadlessWindowSystem::kDefaultHeight);
+    HeadlessWindowSystem& system = HeadlessSystem();
+    system.SetMessageBoxHandler(nullptr);
+    system.SetDialogDriver(nullptr);
+    system.ClearPaintLog();
+    fw::backend::ForgetQuit();
+    fw::backend::SetApplicationName(nullptr);
+    system.SetDefaultClientSize(HeadlessWindowSystem::kDefaultWidth, HeadlessWindowSystem::kDefaultHeight);
 }
 
-void SetApplicationName(LPCTSTR name) {
-    if (name)
-        fw::detail::State().applicationName = CString(name);
-    else
-        fw::detail::State().applicationName.reset();
-}
+void SetApplicationName(LPCTSTR name) { fw::backend::SetApplicationName(name); }
 
 void SetDefaultClientSize(int width, int height) { HeadlessSystem().SetDefaultClientSize(width, height); }
 
@@ -144,8 +79,8 @@ bool NeedsPaint(HWND window) {
 
 void PaintPending() { HeadlessSystem().PaintPending(); }
 
-const std::vector<PaintCall>& PaintLog() { return fw::detail::State().paintLog; }
-void ClearPaintLog() { fw::detail::State().paintLog.clear(); }
+const std::vector<PaintCall>& PaintLog() { return HeadlessSystem().PaintLog(); }
+void ClearPaintLog() { HeadlessSystem().ClearPaintLog(); }
 
 bool ChooseMenuItem(HWND window, UINT commandId) {
     if (!fw::backend::IsWindow(window) || !window->menu) return false;
@@ -173,6 +108,6 @@ bool UserClose(HWND window) {
     return fw::backend::DeliverClose(window);
 }
 
-std::optional<int> PostedQuit() { return fw::detail::PostedQuit(); }
+std::optional<int> PostedQuit() { return fw::backend::PostedQuit(); }
 
 }  // namespace fw::testing

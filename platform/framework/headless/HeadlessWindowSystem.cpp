@@ -1,83 +1,48 @@
 // The headless window system.
 #include "HeadlessWindowSystem.h"
 
+#include "DialogRunner.h"
+#include "HeadlessSurface.h"
+
 #include <framework/CWnd.h>
 
-namespace fw::backend {
-
-WindowSystem& Headless() { return fw::detail::HeadlessSystem(); }
-
-}  // namespace fw::backend
-
-namespace fw::detail {
-
-namespace {
+namespace fw::headless {
 
 using fw::testing::PaintCall;
-
-// A device context of a headless window: keeps the drawing state and logs
-// every call.
-class HeadlessSurface final : public PaintSurface {
-public:
-    HeadlessSurface(HWND window, RECT client) : m_window(window), m_client(client) {}
-
-    void SelectFont(const LogicalFont* font) override {
-        m_defaultFont = font == nullptr;
-        m_font = font ? *font : LogicalFont{};
-        Log(PaintCall::Kind::SelectFont);
-    }
-    void SetTextAlign(UINT flags) override {
-        m_align = flags;
-        Log(PaintCall::Kind::SetTextAlign, flags);
-    }
-    void SetTextColor(COLORREF color) override {
-        m_color = color;
-        Log(PaintCall::Kind::SetTextColor, color);
-    }
-    void SetBkMode(int mode) override {
-        m_bkMode = mode;
-        Log(PaintCall::Kind::SetBkMode, UINT(mode));
-    }
-    bool TextOut(int x, int y, std::string_view text) override {
-        PaintCall call = Make(PaintCall::Kind::TextOut, 0);
-        call.x = x;
-        call.y = y;
-        call.text = CString(std::string(text));
-        RecordPaint(std::move(call));
-        return true;
-    }
-    void Log(PaintCall::Kind kind, UINT value = 0) { RecordPaint(Make(kind, value)); }
-
-private:
-    PaintCall Make(PaintCall::Kind kind, UINT value) const {
-        PaintCall call{};
-        call.kind = kind;
-        call.window = m_window;
-        call.font = m_font;
-        call.defaultFont = m_defaultFont;
-        call.value = value;
-        call.textAlign = m_align;
-        call.textColor = m_color;
-        call.bkMode = m_bkMode;
-        call.client = m_client;
-        return call;
-    }
-
-    HWND m_window;
-    RECT m_client;
-    LogicalFont m_font;
-    bool m_defaultFont = true;
-    UINT m_align = TA_LEFT | TA_TOP;
-    COLORREF m_color = RGB(0, 0, 0);
-    int m_bkMode = OPAQUE;
-};
-
-}  // namespace
 
 HeadlessWindowSystem& HeadlessSystem() {
     // Never destroyed, like the window registry it serves.
     static HeadlessWindowSystem* system = new HeadlessWindowSystem;
     return *system;
+}
+
+namespace {
+
+// Whatever links this library runs its windows here until a real window
+// system is installed.
+const bool kServesByDefault = (fw::backend::InstallDefault(&HeadlessSystem()), true);
+
+}  // namespace
+
+void HeadlessWindowSystem::SetMessageBoxHandler(fw::testing::MessageBoxHandler handler) {
+    m_messageBoxHandler = std::move(handler);
+    fw::backend::RouteMessageBoxes(m_messageBoxHandler ? this : nullptr);
+}
+
+void HeadlessWindowSystem::SetDialogDriver(fw::testing::DialogDriver driver) {
+    m_dialogDriver = std::move(driver);
+    fw::backend::RouteDialogs(m_dialogDriver ? this : nullptr);
+}
+
+void HeadlessWindowSystem::RecordPaint(PaintCall call) {
+    if (!fw::backend::IsInstalled()) m_paintLog.push_back(std::move(call));
+}
+
+void HeadlessWindowSystem::ReleaseFont(const LogicalFont& font) {
+    PaintCall call{};
+    call.kind = PaintCall::Kind::DeleteFont;
+    call.font = font;
+    RecordPaint(std::move(call));
 }
 
 HeadlessWindowSystem::Window* HeadlessWindowSystem::Of(const NativeWindow& window) {
@@ -196,7 +161,13 @@ int HeadlessWindowSystem::FocusedControl(const NativeWindow& dialog) const {
     return w ? w->focus : 0;
 }
 
-int HeadlessWindowSystem::MessageBox(NativeWindow*, const CString&, const CString&, UINT) {
+void HeadlessWindowSystem::RunModal(NativeWindow& dialog) {
+    DialogRunner(dialog).Drive(m_dialogDriver);
+}
+
+int HeadlessWindowSystem::MessageBox(NativeWindow* owner, const CString& text, const CString& caption,
+                                     UINT type) {
+    if (m_messageBoxHandler) return m_messageBoxHandler(fw::testing::MessageBoxCall{text, caption, type, owner});
     // Nobody is there to read it: the one button is pressed at once.
     return IDOK;
 }
@@ -208,4 +179,4 @@ int HeadlessWindowSystem::RunMessageLoop() {
     return fw::backend::TakePostedQuit().value_or(-1);
 }
 
-}  // namespace fw::detail
+}  // namespace fw::headless

@@ -1,8 +1,9 @@
-// Test seams: message boxes recorded and answered without being shown, modal
-// dialogs fed their input, and, for the headless window system that serves
-// when no real one is installed, the state of the windows, their paint calls
-// and the input a user gives. Used by tests only; with no handler set, the
-// real window system shows and runs everything.
+// Test seams of the headless window system (tarvelo_framework_headless):
+// message boxes recorded and answered without being shown, modal dialogs fed
+// their input, and, for the windows it serves while no real window system is
+// installed, their state, their paint calls and the input a user gives. Used
+// by tests only; with no handler set, the real window system shows and runs
+// everything.
 #pragma once
 
 #include <framework/CFont.h>

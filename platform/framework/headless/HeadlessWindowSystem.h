@@ -1,12 +1,16 @@
 // The in-memory window system that serves while no real one is installed:
 // windows are records with a fixed client size, paint calls go to the paint
-// log, dialog controls hold their texts, and modal dialogs are run by the
-// test's dialog driver.
+// log, dialog controls hold their texts, modal dialogs are run by the test's
+// dialog driver and message boxes answered by its handler.
 #pragma once
 
-#include "Core.h"
+#include <framework/Testing.h>
+#include <framework/backend/DialogLayout.h>
+#include <framework/backend/WindowSystem.h>
 
-namespace fw::detail {
+#include <vector>
+
+namespace fw::headless {
 
 class HeadlessWindowSystem final : public fw::backend::WindowSystem {
 public:
@@ -35,6 +39,16 @@ public:
     void SetClientSize(NativeWindow& window, int width, int height);
     void PaintPending();
 
+    // While a handler is set, every message box comes here; while a driver
+    // is set, every modal dialog does.
+    void SetMessageBoxHandler(fw::testing::MessageBoxHandler handler);
+    void SetDialogDriver(fw::testing::DialogDriver driver);
+
+    // The paint log is kept while no real window system is installed.
+    void RecordPaint(fw::testing::PaintCall call);
+    const std::vector<fw::testing::PaintCall>& PaintLog() const { return m_paintLog; }
+    void ClearPaintLog() { m_paintLog.clear(); }
+
     bool CreateFrame(NativeWindow& window) override;
     bool CreateDialog(NativeWindow& window) override;
     void DestroyWindow(NativeWindow& window) override;
@@ -50,16 +64,26 @@ public:
     bool SetControlText(NativeWindow& dialog, int id, std::string_view text) override;
     void FocusControl(NativeWindow& dialog, int id) override;
     int FocusedControl(const NativeWindow& dialog) const override;
-    void RunModal(NativeWindow&) override {}
+    // The test's driver is the user; with none, nobody is and the dialog is
+    // cancelled.
+    void RunModal(NativeWindow& dialog) override;
     void EndModal(NativeWindow&) override {}
     int MessageBox(NativeWindow* owner, const CString& text, const CString& caption,
                    UINT type) override;
     int RunMessageLoop() override;
     void PostQuit(int) override {}
+    void ReleaseFont(const LogicalFont& font) override;
 
 private:
     int m_defaultWidth = kDefaultWidth;
     int m_defaultHeight = kDefaultHeight;
+    fw::testing::MessageBoxHandler m_messageBoxHandler;
+    fw::testing::DialogDriver m_dialogDriver;
+    std::vector<fw::testing::PaintCall> m_paintLog;
 };
 
-}  // namespace fw::detail
+// The one headless system, never destroyed. Linking this library makes it the
+// default window system.
+HeadlessWindowSystem& HeadlessSystem();
+
+}  // namespace fw::headless
