@@ -195,7 +195,10 @@ void QtWindowSystem::EndModal(NativeWindow& dialog) {
     if (QtWindow* w = Of(dialog); w && w->dialog) w->dialog->done(0);
 }
 
-int QtWindowSystem::MessageBox(NativeWindow* owner, const CString& text, const CString& caption, UINT) {
+// Qt's modality blocks what the box blocks; the core's disabled records
+// only make the core drop what reaches them.
+int QtWindowSystem::MessageBox(NativeWindow* owner, const CString& text, const CString& caption, UINT,
+                               const std::vector<HWND>&) {
     QWidget* parent = nullptr;
     if (owner && owner->system == this)
         if (QtWindow* w = Of(*owner)) parent = w->widget;

@@ -149,5 +149,5 @@ int CWnd::MessageBox(LPCTSTR text, LPCTSTR caption, UINT type) {
     fw::detail::ModalBlock block(owner);
     if (const auto& handler = fw::detail::MessageBoxHandler()) return handler(call);
     fw::backend::WindowSystem& system = owner ? *owner->system : fw::backend::Current();
-    return system.MessageBox(owner, call.text, call.caption, type);
+    return system.MessageBox(owner, call.text, call.caption, type, block.Blocked());
 }

@@ -196,7 +196,8 @@ int HeadlessWindowSystem::FocusedControl(const NativeWindow& dialog) const {
     return w ? w->focus : 0;
 }
 
-int HeadlessWindowSystem::MessageBox(NativeWindow*, const CString&, const CString&, UINT) {
+int HeadlessWindowSystem::MessageBox(NativeWindow*, const CString&, const CString&, UINT,
+                                     const std::vector<HWND>&) {
     // Nobody is there to read it: the one button is pressed at once.
     return IDOK;
 }

@@ -12,8 +12,7 @@
 // window manager (tests/tool/app/CMakeLists.txt).
 #include "QtShellFixture.h"
 
-#include "params/FieldMessages.h"
-#include "res/Resource.h"
+#include "../RefusalRows.h"
 
 #include <QAccessible>
 #include <QDialog>
@@ -24,7 +23,6 @@
 #include <QWindow>
 
 #include <functional>
-#include <map>
 #include <string>
 
 namespace {
@@ -36,71 +34,17 @@ using qttest::QtShell;
 
 const QString kTitle = QStringLiteral("BootP Parameters");
 const QString kAboutTitle = QStringLiteral("About Pennigor");
-constexpr int kEdits[] = {IDC_IP_ADDRESS, IDC_SUBNET_MASK, IDC_DEFAULT_GATEWAY, IDC_HARDWARE_ADDRESS};
+using focusrows::kEdits;
+using focusrows::Show;
+using focusrows::Texts;
 
 QWidget* Control(int id) { return fw::qt::ControlOf(theParamsDialog.m_hWnd, id); }
 QLineEdit* Edit(int id) { return qobject_cast<QLineEdit*>(Control(id)); }
 
-using Texts = std::map<int, QString>;
-
-// Four fields of which exactly one is refused (Go checks them in the order IP
-// address, hardware address, gateway, mask).
-struct Refusal {
-    const char* field;
-    Texts texts;
-    const char* message;
-};
-
-const Refusal kRefusals[] = {
-    {"ip",
-     {{IDC_IP_ADDRESS, "10.0.0.256"}, {IDC_SUBNET_MASK, "255.0.0.0"}, {IDC_DEFAULT_GATEWAY, "10.0.0.254"},
-      {IDC_HARDWARE_ADDRESS, "02:54:56:0a:0b:0c"}},
-     params::kInvalidIpAddress},
-    {"hardware",
-     {{IDC_IP_ADDRESS, "10.0.0.1"}, {IDC_SUBNET_MASK, "255.0.0.0"}, {IDC_DEFAULT_GATEWAY, "10.0.0.254"},
-      {IDC_HARDWARE_ADDRESS, "00:11:22:33:44:55"}},
-     params::kInvalidHardwareAddress},
-    {"gateway",
-     {{IDC_IP_ADDRESS, "10.0.0.1"}, {IDC_SUBNET_MASK, "255.0.0.0"}, {IDC_DEFAULT_GATEWAY, "10.0.0.x"},
-      {IDC_HARDWARE_ADDRESS, "02:54:56:0a:0b:0c"}},
-     params::kInvalidDefaultGateway},
-    {"mask",
-     {{IDC_IP_ADDRESS, "10.0.0.1"}, {IDC_SUBNET_MASK, "255.255.255.255"}, {IDC_DEFAULT_GATEWAY, "10.0.0.254"},
-      {IDC_HARDWARE_ADDRESS, "02:54:56:0a:0b:0c"}},
-     params::kInvalidSubnetMask},
-};
-
-struct FocusAt {
-    const char* name;
-    int id;
-};
-
-const FocusAt kFocusRows[] = {
-    {"ip", IDC_IP_ADDRESS},
-    {"mask", IDC_SUBNET_MASK},
-    {"gateway", IDC_DEFAULT_GATEWAY},
-    {"hardware", IDC_HARDWARE_ADDRESS},
-    {"go", IDOK},
-};
-
 Texts EditTexts() {
     Texts texts;
-    for (int id : kEdits) texts[id] = Edit(id) ? Edit(id)->text() : QStringLiteral("<gone>");
+    for (int id : kEdits) texts.emplace_back(id, Edit(id) ? Edit(id)->text().toStdString() : "<gone>");
     return texts;
-}
-
-// "ip=10.0.0.1 mask=..." in the order of the fields on screen.
-std::string Show(const Texts& texts) {
-    static const std::map<int, const char*> names = {{IDC_IP_ADDRESS, "ip"}, {IDC_SUBNET_MASK, "mask"},
-                                                     {IDC_DEFAULT_GATEWAY, "gateway"},
-                                                     {IDC_HARDWARE_ADDRESS, "hardware"}};
-    std::string shown;
-    for (int id : kEdits) {
-        auto it = texts.find(id);
-        shown += std::string(shown.empty() ? "" : " ") + names.at(id) + "=" +
-                 (it == texts.end() ? std::string("<none>") : it->second.toStdString());
-    }
-    return shown;
 }
 
 std::string Describe(QWidget* widget) {
@@ -156,8 +100,8 @@ protected:
 };
 
 TEST_F(FocusAfterBox, RefusalBoxKeepsTheDialogsFocusAndTexts) {
-    for (const FocusAt& focus : kFocusRows) {
-        for (const Refusal& refusal : kRefusals) {
+    for (const focusrows::FocusAt& focus : focusrows::kFocusRows) {
+        for (const focusrows::Refusal& refusal : focusrows::kRefusals) {
             SCOPED_TRACE(std::string("focus on ") + focus.name + ", " + refusal.field + " refused");
             RefuseSocketsStart();
             const Texts& typed = refusal.texts;
@@ -169,7 +113,7 @@ TEST_F(FocusAfterBox, RefusalBoxKeepsTheDialogsFocusAndTexts) {
             script
                 .Then(DialogTitled(kTitle),
                       [&](QWidget* dialog) {
-                          for (const auto& [id, text] : typed) Edit(id)->setText(text);
+                          for (const auto& [id, text] : typed) Edit(id)->setText(QString::fromStdString(text));
                           // As a click at the end of the text would leave it.
                           Control(focus.id)->setFocus(Qt::MouseFocusReason);
                           if (QLineEdit* edit = Edit(focus.id)) edit->end(false);
@@ -232,9 +176,7 @@ TEST_F(FocusAfterBox, RefusalBoxKeepsTheDialogsFocusAndTexts) {
             EXPECT_TRUE(after.sameControl) << "before the box: " << focusBefore << "; after it: " << after.focus;
             EXPECT_EQ(Show(after.texts), Show(typed));
             EXPECT_TRUE(after.endedByEscape);
-            Texts expectedAfterKey = typed;
-            if (focus.id != IDOK) expectedAfterKey[focus.id] += QLatin1Char('Z');
-            EXPECT_EQ(Show(after.textsAfterKey), Show(expectedAfterKey));
+            EXPECT_EQ(Show(after.textsAfterKey), Show(focusrows::TypedInto(typed, focus.id, 'Z')));
 
             EXPECT_EQ(theParamsDialog.m_bAccepted, 0);
             EXPECT_TRUE(ws::testing::CallLog().empty());
