@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QTimer>
 
 namespace fw::qt {
 
@@ -78,6 +79,13 @@ void EnsureInputGate() {
 
 void NoteActiveWindow(QWidget* window) {
     if (IsOurWindow(window)) LastActive() = window;
+}
+
+void ActivateModalWindow() {
+    QTimer::singleShot(0, qApp, [] {
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible() && !modal->isActiveWindow())
+            modal->activateWindow();
+    });
 }
 
 FocusReturn::FocusReturn(QWidget* owner) {

@@ -20,6 +20,10 @@ void EnsureInputGate();
 // it, or is about to get it back.
 void NoteActiveWindow(QWidget* window);
 
+// Activates the modal window on top (the box or dialog that takes the
+// input now), once the event being handled has returned.
+void ActivateModalWindow();
+
 // Taken before a modal window opens: the window it blocks (its owner, or
 // with none the window that is active) and that window's focused control.
 class FocusReturn {

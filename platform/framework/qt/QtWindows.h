@@ -43,11 +43,17 @@ inline Qt::WindowModality MessageBoxModality(const QWidget* owner) {
 
 // Keeps `blocked` true while a modal window blocks this window's input in
 // Qt, which tells the window with WindowBlocked and WindowUnblocked, and
-// notes the window as the active one when it is activated.
+// notes the window as the active one when it is activated. A blocked window
+// that the window manager activates (the user clicked it) hands the
+// activation on to the modal window that blocks it, so that the keys keep
+// going to the box.
 inline void NoteWindowEvent(QWidget* window, const QEvent& event, bool& blocked) {
     if (event.type() == QEvent::WindowBlocked) blocked = true;
     else if (event.type() == QEvent::WindowUnblocked) blocked = false;
-    else if (event.type() == QEvent::WindowActivate) NoteActiveWindow(window);
+    else if (event.type() == QEvent::WindowActivate) {
+        if (blocked) ActivateModalWindow();
+        else NoteActiveWindow(window);
+    }
 }
 
 class FrameWidget final : public QMainWindow {
