@@ -230,6 +230,8 @@ void RunFocusRows(QMainWindow* main, Reporter report) {
             rows.Check(Run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
                                                       QString::fromLocal8Bit(shot)}),
                        "the screenshot failed");
+            rows.Check(WaitFor([&] { return QGuiApplication::focusWindow() == dialog->windowHandle(); }),
+                       "the dialog never had the keyboard focus");
             Keys("Escape");
         });
         rows.Where("screenshot: ");
