@@ -1,7 +1,7 @@
 // Dialogs and message boxes on the Qt backend: controls from the template in
 // tab order and dialog-unit geometry, Enter, Escape and the close box, the
-// owner disabled while open, Qt's modal window while open, and the message
-// box's look.
+// owner taking no input while open yet keeping its look, Qt's modal window
+// while open, and the message box's look.
 #include "QtFixture.h"
 
 #include <framework/backend/DialogLayout.h>
@@ -152,6 +152,8 @@ TEST_F(QtDialogTest, EscapeCloseBoxAndCancelButtonSendIdcancel) {
     }
 }
 
+// The owner takes no input while the dialog is open, and keeps its look: its
+// menu bar is not greyed.
 TEST_F(QtDialogTest, OwnerIsTheMainWindowDisabledWhileOpen) {
     ProbeApp app;
     auto* frame = new ProbeFrame;
@@ -165,7 +167,7 @@ TEST_F(QtDialogTest, OwnerIsTheMainWindowDisabledWhileOpen) {
         EXPECT_EQ(widget->parentWidget(), mainWidget);
         EXPECT_EQ(widget->windowModality(), Qt::WindowModal);
         EXPECT_FALSE(fw::testing::IsWindowEnabled(mainWindow));
-        EXPECT_FALSE(mainWidget->menuBar()->isEnabled());
+        EXPECT_TRUE(mainWidget->menuBar()->isEnabled());
         mainWidget->close();  // refused while the dialog is open
         EXPECT_TRUE(fw::backend::IsWindow(mainWindow));
         EXPECT_TRUE(Control<QLineEdit>(dialog, kEditName)->isEnabled());
@@ -272,6 +274,37 @@ TEST_F(QtDialogTest, OwnerlessDialogIsModalYetBlocksNoOtherWindow) {
     EXPECT_TRUE(frameClosed);
 }
 
+// A dialog disabled with no modal window over it (EnableWindow(FALSE)) takes
+// no key and no click, yet nothing of it is greyed; enabled again, it takes
+// them.
+TEST_F(QtDialogTest, DisabledDialogTakesNoInputYetKeepsItsLook) {
+    int clicks = 0;
+    QString whileDisabled, whenEnabled;
+    bool editEnabled = false;
+    WhenModalOpens([&] {
+        HWND dialog = OpenDialog();
+        auto* name = Control<QLineEdit>(dialog, kEditName);
+        auto* cancel = Control<QPushButton>(dialog, IDCANCEL);
+        QObject::connect(cancel, &QPushButton::pressed, [&] { ++clicks; });
+        dialog->object->EnableWindow(FALSE);
+        QTest::keyClicks(name, "abc");
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QTest::keyClick(name, Qt::Key_Escape);
+        whileDisabled = name->text();
+        editEnabled = name->isEnabled() && cancel->isEnabled() && fw::qt::ClientOf(dialog)->isEnabled();
+        dialog->object->EnableWindow(TRUE);
+        QTest::keyClicks(name, "xy");
+        whenEnabled = name->text();
+        QTest::keyClick(name, Qt::Key_Escape);
+    });
+    ProbeFormDialog dialog;
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(whileDisabled, "");
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(editEnabled);
+    EXPECT_EQ(whenEnabled, "xy");
+}
+
 TEST_F(QtDialogTest, LongTextIsReadAs255Bytes) {
     WhenModalOpens([] {
         HWND dialog = OpenDialog();
@@ -290,7 +323,8 @@ TEST_F(QtDialogTest, RefusedGoShowsAPlainBoxOwnedByTheDialog) {
     int buttons = 0;
     QMessageBox::Icon icon = QMessageBox::Critical;
     bool okHasGlyph = true;
-    bool dialogContentEnabled = true;
+    bool dialogContentEnabled = false;
+    bool dialogTakesInput = true;
     bool parentIsDialog = false;
     WhenModalOpens([&] {
         HWND dialog = OpenDialog();
@@ -305,7 +339,9 @@ TEST_F(QtDialogTest, RefusedGoShowsAPlainBoxOwnedByTheDialog) {
             okHasGlyph = !box->button(QMessageBox::Ok)->icon().isNull();
             parentIsDialog = box->parentWidget() == DialogWidget(dialog);
             EXPECT_EQ(box->textFormat(), Qt::PlainText);
-            dialogContentEnabled = fw::qt::ClientOf(dialog)->isEnabled();
+            dialogContentEnabled = fw::qt::ClientOf(dialog)->isEnabled() &&
+                                   Control<QLineEdit>(dialog, kEditName)->isEnabled();
+            dialogTakesInput = fw::testing::IsWindowEnabled(dialog);
             box->button(QMessageBox::Ok)->click();
         });
         Control<QPushButton>(dialog, IDOK)->click();
@@ -321,7 +357,9 @@ TEST_F(QtDialogTest, RefusedGoShowsAPlainBoxOwnedByTheDialog) {
     EXPECT_EQ(buttons, 1);
     EXPECT_FALSE(okHasGlyph);
     EXPECT_TRUE(parentIsDialog);
-    EXPECT_FALSE(dialogContentEnabled);
+    // Blocked by the box, not greyed.
+    EXPECT_FALSE(dialogTakesInput);
+    EXPECT_TRUE(dialogContentEnabled);
 }
 
 TEST_F(QtDialogTest, OwnerlessBoxBlocksEveryWindow) {
@@ -329,7 +367,7 @@ TEST_F(QtDialogTest, OwnerlessBoxBlocksEveryWindow) {
     frame->ShowWindow(SW_SHOW);
     QMainWindow* mainWidget = MainWindowOf(*frame);
     HWND mainWindow = frame->m_hWnd;
-    bool menuEnabled = true;
+    bool menuEnabled = false, frameTakesInput = true;
     WhenModalOpens([&] {
         const ModalSeen seen = SeeModal();
         auto* box = qobject_cast<QMessageBox*>(seen.widget);
@@ -338,14 +376,16 @@ TEST_F(QtDialogTest, OwnerlessBoxBlocksEveryWindow) {
         EXPECT_EQ(seen.modality, Qt::ApplicationModal);  // task-modal: every window
         EXPECT_EQ(box->parentWidget(), nullptr);
         menuEnabled = mainWidget->menuBar()->isEnabled();
+        frameTakesInput = fw::testing::IsWindowEnabled(mainWindow);
         mainWidget->close();
         EXPECT_TRUE(fw::backend::IsWindow(mainWindow));
         box->button(QMessageBox::Ok)->click();
     });
     CWnd windowless;
     EXPECT_EQ(windowless.MessageBox("ownerless"), IDOK);
-    EXPECT_FALSE(menuEnabled);
-    EXPECT_TRUE(mainWidget->menuBar()->isEnabled());
+    EXPECT_FALSE(frameTakesInput);
+    EXPECT_TRUE(menuEnabled);  // blocked, not greyed
+    EXPECT_TRUE(fw::testing::IsWindowEnabled(mainWindow));
 }
 
 TEST_F(QtDialogTest, DialogDriverRunsTheDialogHeadlessEvenHere) {
@@ -355,7 +395,7 @@ TEST_F(QtDialogTest, DialogDriverRunsTheDialogHeadlessEvenHere) {
     bool qtWidget = true, ownerEnabled = true;
     fw::testing::SetDialogDriver([&](fw::testing::DialogInput& input) {
         qtWidget = fw::qt::WidgetOf(input.Window()) != nullptr;
-        ownerEnabled = MainWindowOf(*frame)->menuBar()->isEnabled();
+        ownerEnabled = fw::testing::IsWindowEnabled(frame->m_hWnd);
         input.SetText(kEditName, "ok");
         input.PressEnter();
     });

@@ -84,13 +84,21 @@ TEST_F(QtFrameTest, AcceleratorKeysReachTheMessageMapOnlyWhileEnabled) {
     QTest::keyClick(window, Qt::Key_G);
     EXPECT_EQ(Trace(), (std::vector<std::string>{"frame:helpkey", "frame:shortcut"}));
 
+    // Disabled: no key and no menu reaches the program, and the frame keeps
+    // its look (the menu bar is not greyed).
     Trace().clear();
     frame->EnableWindow(FALSE);
-    EXPECT_FALSE(window->menuBar()->isEnabled());
+    EXPECT_TRUE(window->menuBar()->isEnabled());
     QTest::keyClick(window, Qt::Key_F1);
+    QTest::keyClick(window, Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::mouseClick(window->menuBar(), Qt::LeftButton, {},
+                      window->menuBar()->actionGeometry(window->menuBar()->actions().first()).center());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     EXPECT_TRUE(Trace().empty());
     frame->EnableWindow(TRUE);
     EXPECT_TRUE(window->menuBar()->isEnabled());
+    QTest::keyClick(window, Qt::Key_F1);
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"frame:helpkey"}));
 }
 
 TEST_F(QtFrameTest, IconIsThePaletteImage) {

@@ -166,7 +166,7 @@ void HeadlessWindowSystem::RunModal(NativeWindow& dialog) {
 }
 
 int HeadlessWindowSystem::MessageBox(NativeWindow* owner, const CString& text, const CString& caption,
-                                     UINT type) {
+                                     UINT type, const std::vector<HWND>&) {
     if (m_messageBoxHandler) return m_messageBoxHandler(fw::testing::MessageBoxCall{text, caption, type, owner});
     // Nobody is there to read it: the one button is pressed at once.
     return IDOK;

@@ -68,8 +68,8 @@ public:
     // cancelled.
     void RunModal(NativeWindow& dialog) override;
     void EndModal(NativeWindow&) override {}
-    int MessageBox(NativeWindow* owner, const CString& text, const CString& caption,
-                   UINT type) override;
+    int MessageBox(NativeWindow* owner, const CString& text, const CString& caption, UINT type,
+                   const std::vector<HWND>& blocked) override;
     int RunMessageLoop() override;
     void PostQuit(int) override {}
     void ReleaseFont(const LogicalFont& font) override;

@@ -91,7 +91,7 @@ DialogWidget::DialogWidget(HWND handle, QWidget* parent)
     : QDialog(parent), window(handle), client(new QWidget(this)) {}
 
 bool DialogWidget::event(QEvent* event) {
-    NoteModalBlock(*event, blockedByModal);
+    NoteWindowEvent(this, *event, blockedByModal);
     return QDialog::event(event);
 }
 

@@ -88,11 +88,6 @@ PaintArea::PaintArea(QWidget* parent) : QWidget(parent) {
     // Erased with the system window colour before each paint.
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base);
-    // A disabled frame (while a modal dialog or box is open) keeps its look:
-    // only its input stops, as on the classic desktop.
-    QPalette colours = palette();
-    colours.setColor(QPalette::Disabled, QPalette::Base, colours.color(QPalette::Active, QPalette::Base));
-    setPalette(colours);
 }
 
 void PaintArea::paintEvent(QPaintEvent*) {
@@ -117,7 +112,7 @@ FrameWidget::FrameWidget(HWND handle) : window(handle), area(new PaintArea(this)
 }
 
 bool FrameWidget::event(QEvent* event) {
-    NoteModalBlock(*event, blockedByModal);
+    NoteWindowEvent(this, *event, blockedByModal);
     return QMainWindow::event(event);
 }
 

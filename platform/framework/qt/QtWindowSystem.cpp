@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QAbstractButton>
 #include <QIcon>
 #include <QMessageBox>
@@ -56,6 +55,8 @@ bool QtWindowSystem::CreateDialog(NativeWindow& window) {
         if (QtWindow* o = Of(*window.owner)) owner = o->widget;
     auto impl = std::make_unique<QtWindow>();
     impl->dialog = BuildDialog(&window, owner);
+    // Taken before the dialog shows and takes the focus.
+    impl->dialog->focusReturn = FocusReturn(owner);
     impl->widget = impl->dialog;
     window.impl = std::move(impl);
     return true;
@@ -81,15 +82,14 @@ void QtWindowSystem::DestroyWindow(NativeWindow& window) {
 void QtWindowSystem::ApplyEnabled(NativeWindow& window) {
     QtWindow* w = Of(window);
     if (!w) return;
-    // The window's own content is disabled, not the window: the windows it
-    // owns (its dialogs and message boxes) are its children in Qt and must
-    // stay usable.
-    if (w->frame) {
-        w->frame->menuBar()->setEnabled(window.enabled);
-        w->frame->area->setEnabled(window.enabled);
+    // A disabled window takes no input and keeps its look: no widget of it is
+    // disabled, so its controls keep their colours, their state for
+    // assistive tools and the focus. While a modal window is open, Qt's
+    // modality blocks the owner; the input gate drops whatever else reaches
+    // a disabled window.
+    if (!window.enabled) EnsureInputGate();
+    if (w->frame)
         for (QShortcut* shortcut : w->frame->shortcuts) shortcut->setEnabled(window.enabled);
-    }
-    if (w->dialog) w->dialog->client->setEnabled(window.enabled);
 }
 
 void QtWindowSystem::ApplyTitle(NativeWindow& window) {
@@ -181,18 +181,28 @@ int QtWindowSystem::FocusedControl(const NativeWindow& dialog) const {
 void QtWindowSystem::RunModal(NativeWindow& dialog) {
     QtWindow* w = Of(dialog);
     if (!w || !w->dialog) return;
+    // The record may be gone once the loop returns (the dialog destroyed
+    // inside it): only the widget is looked at from here on.
+    QPointer<DialogWidget> widget = w->dialog;
     // Shown already, with its modality set when it was built.
-    w->dialog->exec();
+    widget->exec();
+    // Hidden by EndModal; the window it blocked and its control get the
+    // focus back. A dialog destroyed with its window gives nothing back.
+    if (widget && widget->window) widget->focusReturn.Restore();
 }
 
 void QtWindowSystem::EndModal(NativeWindow& dialog) {
     if (QtWindow* w = Of(dialog); w && w->dialog) w->dialog->done(0);
 }
 
-int QtWindowSystem::MessageBox(NativeWindow* owner, const CString& text, const CString& caption, UINT) {
+// Qt's modality blocks what the box blocks; the core's disabled records
+// only make the core drop what reaches them.
+int QtWindowSystem::MessageBox(NativeWindow* owner, const CString& text, const CString& caption, UINT,
+                               const std::vector<HWND>&) {
     QWidget* parent = nullptr;
     if (owner && owner->system == this)
         if (QtWindow* w = Of(*owner)) parent = w->widget;
+    const FocusReturn focusReturn(parent);
     // MB_OK: one OK button and no icon. The text is shown as it is, never
     // read as markup.
     QMessageBox box(QMessageBox::NoIcon, Text(caption), Text(text), QMessageBox::Ok, parent);
@@ -201,6 +211,7 @@ int QtWindowSystem::MessageBox(NativeWindow* owner, const CString& text, const C
     if (QAbstractButton* ok = box.button(QMessageBox::Ok)) ok->setIcon(QIcon());
     box.setWindowModality(MessageBoxModality(parent));  // before exec shows it
     box.exec();
+    focusReturn.Restore();
     return IDOK;
 }
 

@@ -2,6 +2,8 @@
 // and drops everything once the record is gone (the handle is cleared).
 #pragma once
 
+#include "QtFocus.h"
+
 #include <framework/backend/WindowSystem.h>
 
 #include <QDialog>
@@ -40,10 +42,18 @@ inline Qt::WindowModality MessageBoxModality(const QWidget* owner) {
 }
 
 // Keeps `blocked` true while a modal window blocks this window's input in
-// Qt, which tells the window with WindowBlocked and WindowUnblocked.
-inline void NoteModalBlock(const QEvent& event, bool& blocked) {
+// Qt, which tells the window with WindowBlocked and WindowUnblocked, and
+// notes the window as the active one when it is activated. A blocked window
+// that the window manager activates (the user clicked it) hands the
+// activation on to the modal window that blocks it, so that the keys keep
+// going to the box.
+inline void NoteWindowEvent(QWidget* window, const QEvent& event, bool& blocked) {
     if (event.type() == QEvent::WindowBlocked) blocked = true;
     else if (event.type() == QEvent::WindowUnblocked) blocked = false;
+    else if (event.type() == QEvent::WindowActivate) {
+        if (blocked) ActivateModalWindow();
+        else NoteActiveWindow(window);
+    }
 }
 
 class FrameWidget final : public QMainWindow {
@@ -68,6 +78,7 @@ public:
     std::map<QWidget*, int> ids;
     PaintSurface* surface = nullptr;
     bool blockedByModal = false;
+    FocusReturn focusReturn;  // where the focus goes once the dialog ends
 
 protected:
     bool event(QEvent* event) override;

@@ -49,6 +49,7 @@ class ModalBlock {
 public:
     explicit ModalBlock(HWND owner);
     ~ModalBlock();
+    const std::vector<HWND>& Blocked() const { return m_disabled; }  // the windows it disabled
     ModalBlock(const ModalBlock&) = delete;
     ModalBlock& operator=(const ModalBlock&) = delete;
 

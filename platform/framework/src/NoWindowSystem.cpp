@@ -24,7 +24,9 @@ public:
     int FocusedControl(const NativeWindow&) const override { return 0; }
     void RunModal(NativeWindow&) override {}
     void EndModal(NativeWindow&) override {}
-    int MessageBox(NativeWindow*, const CString&, const CString&, UINT) override { return IDOK; }
+    int MessageBox(NativeWindow*, const CString&, const CString&, UINT, const std::vector<HWND>&) override {
+        return IDOK;
+    }
     int RunMessageLoop() override { return fw::backend::TakePostedQuit().value_or(-1); }
     void PostQuit(int) override {}
 };

@@ -168,8 +168,20 @@ void Win32WindowSystem::EndModal(NativeWindow& dialog) {
     if (sys::Window handle = HandleOf(dialog)) sys::EndModal(handle);
 }
 
-int Win32WindowSystem::MessageBox(NativeWindow* owner, const CString& text, const CString& caption, UINT type) {
+int Win32WindowSystem::MessageBox(NativeWindow* owner, const CString& text, const CString& caption, UINT type,
+                                  const std::vector<HWND>& blocked) {
     sys::Window ownerHandle = owner && owner->system == this ? HandleOf(*owner) : nullptr;
+    // The system's box disables its owner (or, task-modal, every window of
+    // the thread) itself, and enables it again before the box goes, so that
+    // the system activates it again and its dialog manager gives the focus
+    // back to the control that had it. A window the core has disabled
+    // already would stay disabled past the box and lose the activation:
+    // the system's side of each is enabled for the box to take over. The
+    // core's records stay disabled, so no input reaches the program
+    // meanwhile.
+    for (HWND window : blocked)
+        if (fw::backend::IsWindow(window) && window->system == this)
+            if (sys::Window handle = HandleOf(*window)) sys::Enable(handle, true);
     return sys::ShowMessageBox(ownerHandle, text.View(), caption.View(), type);
 }
 

@@ -19,6 +19,13 @@ std::string Utf8(const wchar_t* text, int length) {
     return out;
 }
 
+std::wstring Wide(const std::string& text) {
+    const int size = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0);
+    std::wstring out(std::size_t(size), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), out.data(), size);
+    return out;
+}
+
 std::string WindowText(HWND window) {
     wchar_t text[512];
     return Utf8(text, ::GetWindowTextW(window, text, 512));
@@ -146,6 +153,7 @@ void CALLBACK ScriptStep(HWND, UINT, UINT_PTR timer, DWORD) {
         if (::IsWindow(script.dialog)) break;
         script.facts->closed = true;
         script.facts->frameEnabledAfter = ::IsWindowEnabled(script.frame) != FALSE;
+        script.facts->frameActiveAfter = ::GetActiveWindow() == script.frame;
         ::PostMessageW(script.frame, WM_COMMAND, MAKEWPARAM(script.exitCommand, 0), 0);
         ::KillTimer(nullptr, timer);
         script.step = 3;
@@ -155,7 +163,240 @@ void CALLBACK ScriptStep(HWND, UINT, UINT_PTR timer, DWORD) {
     }
 }
 
+// ---- The refusal script ------------------------------------------------------
+
+void SendKey(WORD virtualKey) {
+    INPUT inputs[2]{};
+    inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
+    inputs[0].ki.wVk = inputs[1].ki.wVk = virtualKey;
+    inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    ::SendInput(2, inputs, sizeof(INPUT));
+}
+
+void SendCharacter(wchar_t c) {
+    INPUT inputs[2]{};
+    inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
+    inputs[0].ki.wScan = inputs[1].ki.wScan = WORD(c);
+    inputs[0].ki.dwFlags = KEYEVENTF_UNICODE;
+    inputs[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
+    ::SendInput(2, inputs, sizeof(INPUT));
+}
+
+// A left click at a point of the screen, through the system's input.
+void SendClick(POINT at) {
+    const int width = ::GetSystemMetrics(SM_CXSCREEN), height = ::GetSystemMetrics(SM_CYSCREEN);
+    INPUT inputs[3]{};
+    for (INPUT& input : inputs) {
+        input.type = INPUT_MOUSE;
+        input.mi.dx = LONG((at.x * 65535 + width / 2) / (width - 1));
+        input.mi.dy = LONG((at.y * 65535 + height / 2) / (height - 1));
+    }
+    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
+    inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
+    ::SendInput(3, inputs, sizeof(INPUT));
+}
+
+std::vector<std::pair<int, std::string>> EditTexts(HWND dialog, const RefusalRow& row) {
+    std::vector<std::pair<int, std::string>> texts;
+    for (const auto& [id, text] : row.texts) texts.emplace_back(id, WindowText(::GetDlgItem(dialog, id)));
+    return texts;
+}
+
+int FocusedControlOf(HWND dialog) {
+    HWND focus = ::GetFocus();
+    return focus && ::IsChild(dialog, focus) ? short(::GetDlgCtrlID(focus)) : 0;
+}
+
+struct BoxSearch {
+    HWND dialog;
+    HWND box = nullptr;
+};
+
+BOOL CALLBACK FindBox(HWND window, LPARAM param) {
+    auto* search = reinterpret_cast<BoxSearch*>(param);
+    wchar_t name[16];
+    ::GetClassNameW(window, name, 16);
+    if (window != search->dialog && ::IsWindowVisible(window) && std::wstring(name) == L"#32770") {
+        search->box = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The visible dialog-class window of this thread other than `dialog`: the
+// message box.
+HWND OpenBox(HWND dialog) {
+    BoxSearch search{dialog};
+    ::EnumThreadWindows(::GetCurrentThreadId(), FindBox, reinterpret_cast<LPARAM>(&search));
+    return search.box;
+}
+
+struct RefusalScript {
+    std::wstring caption;
+    RefusalRow row;
+    RefusalFacts* facts = nullptr;
+    HWND dialog = nullptr;
+    HWND box = nullptr;
+    int step = 0;
+    int ticks = 0;  // in the current step
+    DWORD deadline = 0;
+    UINT_PTR timer = 0;
+};
+RefusalScript refusal;
+
+constexpr int kSettleTicks = 4;       // ticks for input to be taken in
+constexpr int kFocusWaitTicks = 40;   // how long the focus may take to come back
+
+void EndRefusalScript(UINT_PTR timer) {
+    ::KillTimer(nullptr, timer);
+    refusal.step = -1;
+}
+
+void Next(int step) {
+    refusal.step = step;
+    refusal.ticks = 0;
+}
+
+void CALLBACK RefusalStep(HWND, UINT, UINT_PTR timer, DWORD) {
+    RefusalFacts& f = *refusal.facts;
+    ++refusal.ticks;
+    if (::GetTickCount() > refusal.deadline) {
+        if (HWND box = OpenBox(refusal.dialog)) ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+        if (::IsWindow(refusal.dialog)) ::PostMessageW(refusal.dialog, WM_COMMAND, IDCANCEL, 0);
+        EndRefusalScript(timer);
+        return;
+    }
+    HWND dialog = refusal.dialog;
+    switch (refusal.step) {
+    case 0: {  // the dialog: texts, the focus, Enter
+        dialog = ::FindWindowW(L"#32770", refusal.caption.c_str());
+        if (!dialog || !::IsWindowVisible(dialog) || !::IsWindowEnabled(dialog)) break;
+        refusal.dialog = dialog;
+        f.dialogSeen = true;
+        for (const auto& [id, text] : refusal.row.texts) ::SetWindowTextW(::GetDlgItem(dialog, id), Wide(text).c_str());
+        HWND control = ::GetDlgItem(dialog, refusal.row.focusId);
+        ::SetForegroundWindow(dialog);
+        ::SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
+        // As a click at the end of the text leaves an edit.
+        const LRESULT length = ::GetWindowTextLengthW(control);
+        ::SendMessageW(control, EM_SETSEL, WPARAM(length), LPARAM(length));
+        Next(1);
+        break;
+    }
+    case 1:  // once the dialog is the foreground window with the focus set
+        if (::GetForegroundWindow() != dialog && refusal.ticks < kFocusWaitTicks) break;
+        f.focusBefore = FocusedControlOf(dialog);
+        SendKey(VK_RETURN);
+        Next(2);
+        break;
+    case 2: {  // the box: what the dialog shows, a key and a click on the dialog
+        HWND box = OpenBox(dialog);
+        if (!box) break;
+        refusal.box = box;
+        f.boxSeen = true;
+        f.boxOwnedByDialog = ::GetWindow(box, GW_OWNER) == dialog;
+        f.dialogEnabledUnderBox = ::IsWindowEnabled(dialog) != FALSE;
+        for (HWND child = ::GetWindow(dialog, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+            if (!::IsWindowEnabled(child)) f.controlsDisabledUnderBox.push_back(short(::GetDlgCtrlID(child)));
+        SendCharacter(L'Z');
+        RECT cancel;
+        ::GetWindowRect(::GetDlgItem(dialog, IDCANCEL), &cancel);
+        SendClick(POINT{(cancel.left + cancel.right) / 2, (cancel.top + cancel.bottom) / 2});
+        Next(3);
+        break;
+    }
+    case 3:  // the input taken in; Enter in the box
+        if (refusal.ticks < kSettleTicks) break;
+        f.textsUnderBox = EditTexts(dialog, refusal.row);
+        f.dialogOpenAfterClick = ::IsWindow(dialog) && ::IsWindowVisible(dialog);
+        SendKey(VK_RETURN);
+        Next(4);
+        break;
+    case 4:  // the box gone and the dialog enabled again: the focus, a key
+        if (::IsWindow(refusal.box) || !::IsWindowEnabled(dialog)) break;
+        f.boxGone = true;
+        if (FocusedControlOf(dialog) != refusal.row.focusId && refusal.ticks < kFocusWaitTicks) break;
+        f.focusAfter = FocusedControlOf(dialog);
+        f.dialogActiveAfter = ::GetActiveWindow() == dialog;
+        f.textsAfter = EditTexts(dialog, refusal.row);
+        SendCharacter(L'Z');
+        Next(5);
+        break;
+    case 5:  // the key taken in; Escape
+        if (refusal.ticks < kSettleTicks) break;
+        f.textsAfterKey = EditTexts(dialog, refusal.row);
+        SendKey(VK_ESCAPE);
+        Next(6);
+        break;
+    case 6:  // Escape ends the dialog, which stops this script; if it went
+             // nowhere, the script ends the dialog
+        if (refusal.ticks > kFocusWaitTicks) {
+            f.escapeIgnored = true;
+            ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+            EndRefusalScript(timer);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- Boxes answered with Enter ------------------------------------------------
+
+struct BoxesScript {
+    int left = 0;      // boxes still to answer
+    HWND box = nullptr;  // the box answered last
+    int* answered = nullptr;
+    UINT_PTR timer = 0;
+};
+BoxesScript boxes;
+
+void CALLBACK BoxesStep(HWND, UINT, UINT_PTR, DWORD) {
+    if (boxes.left == 0) return;
+    HWND box = OpenBox(nullptr);
+    if (!box || box == boxes.box || !::IsWindowEnabled(box)) return;
+    boxes.box = box;
+    --boxes.left;
+    ++*boxes.answered;
+    ::SetForegroundWindow(box);
+    SendKey(VK_RETURN);
+}
+
 }  // namespace
+
+void AnswerBoxesWithEnter(int count, int* answered) {
+    boxes = BoxesScript{count, nullptr, answered, 0};
+    boxes.timer = ::SetTimer(nullptr, 0, 25, BoxesStep);
+}
+
+void StopAnsweringBoxes() {
+    ::KillTimer(nullptr, boxes.timer);
+    boxes = BoxesScript{};
+}
+
+void RunRefusalScript(const std::string& caption, const RefusalRow& row, RefusalFacts* facts, int limitMs) {
+    refusal = RefusalScript{};
+    refusal.caption = Wide(caption);
+    refusal.row = row;
+    refusal.facts = facts;
+    refusal.deadline = ::GetTickCount() + DWORD(limitMs);
+    refusal.timer = ::SetTimer(nullptr, 0, 25, RefusalStep);
+}
+
+void StopRefusalScript() {
+    if (refusal.step >= 0) ::KillTimer(nullptr, refusal.timer);
+    refusal.step = -1;
+}
+
+bool IsActiveWindow(void* window) { return ::GetActiveWindow() == static_cast<HWND>(window); }
+
+bool WaitUntilActive(void* window, int limitMs) {
+    for (int waited = 0; waited < limitMs && !IsActiveWindow(window); waited += 25) PumpMessages(25);
+    return IsActiveWindow(window);
+}
+
+void Activate(void* window) { ::SetForegroundWindow(static_cast<HWND>(window)); }
 
 FrameFacts ReadFrame(void* window) {
     HWND frame = static_cast<HWND>(window);
@@ -232,6 +473,19 @@ void RunAboutScript(void* frame, const std::string& caption, const std::vector<s
     script.deadline = ::GetTickCount() + DWORD(limitMs);
     script.timeoutExit = timeoutExit;
     ::SetTimer(nullptr, 0, 50, ScriptStep);
+}
+
+void PumpMessages(int milliseconds) {
+    ::Sleep(DWORD(milliseconds));
+    MSG message;
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            ::PostQuitMessage(int(message.wParam));
+            break;
+        }
+        ::TranslateMessage(&message);
+        ::DispatchMessageW(&message);
+    }
 }
 
 void DropPendingQuit() {

@@ -6,13 +6,16 @@
 // and Exit ending the message loop with 0.
 #include "WindowProbe.h"
 
+#include "../../tool/app/RefusalRows.h"
 #include "app/UnitToolApp.h"
+#include "params/UnitParamsDialog.h"
 #include "res/Resource.h"
 
 #include <framework/CWnd.h>
 #include <framework/Resources.h>
 #include <framework/Testing.h>
 #include <framework/win32/Win32WindowSystem.h>
+#include <winsock/Testing.h>
 
 #include <gtest/gtest.h>
 
@@ -151,7 +154,69 @@ TEST_F(RealWindow, F1OpensTheAboutBoxAndExitEndsTheLoopWithZero) {
     }
     EXPECT_TRUE(facts.closed) << "Escape did not end the box";
     EXPECT_TRUE(facts.frameEnabledAfter);
+    EXPECT_TRUE(facts.frameActiveAfter) << "the frame did not get the focus back after the box";
     EXPECT_EQ(theApp.m_pMainWnd, nullptr) << "Exit destroyed the frame";
+}
+
+// Verify with the sockets layer's start refused: its three boxes without an
+// owner (start-up failure, its error, the result), each answered with Enter;
+// after them the frame is the active window again, so that F1 and the menu
+// keys work without a click.
+TEST_F(RealWindow, FrameIsActiveAgainAfterTheCommandBoxes) {
+    theApp.m_pMainWnd->ShowWindow(SW_SHOW);
+    wintest::Activate(m_window);
+    ASSERT_TRUE(wintest::WaitUntilActive(m_window, 5000));
+    ws::testing::FailCall(ws::testing::Call::WSAStartup, WSASYSNOTREADY);
+    int answered = 0;
+    wintest::AnswerBoxesWithEnter(3, &answered);
+    theApp.m_pMainWnd->SendMessage(WM_COMMAND, ID_ADMIN_VERIFY, 0);
+    wintest::StopAnsweringBoxes();
+    ws::testing::ClearFailures();
+    EXPECT_EQ(answered, 3);
+    // The system activates the next window once the last box is gone.
+    EXPECT_TRUE(wintest::WaitUntilActive(m_window, 1000)) << "the frame did not get the focus back after the boxes";
+}
+
+// A refusal box over "BootP Parameters", for the focus on each of the four
+// edits and on Go and each field refused in turn, with the input given
+// through the system (SendInput): while the box is open the dialog is
+// disabled (it takes no key and no click) yet none of its controls is
+// greyed; after it the same control has the focus, every edit holds its
+// text, and the next key goes to that control. The sockets layer's start is
+// refused before each row, so that not even a row gone wrong can send.
+TEST_F(RealWindow, RefusalBoxKeepsTheDialogsFocusAndTexts) {
+    theApp.m_pMainWnd->ShowWindow(SW_SHOW);
+    for (const focusrows::FocusAt& focus : focusrows::kFocusRows) {
+        for (const focusrows::Refusal& refusal : focusrows::kRefusals) {
+            SCOPED_TRACE(std::string("focus on ") + focus.name + ", " + refusal.field + " refused");
+            ws::testing::FailCall(ws::testing::Call::WSAStartup, WSASYSNOTREADY);
+            ws::testing::ResetCallLog();
+            wintest::RefusalRow row{refusal.texts, focus.id, refusal.message};
+            wintest::RefusalFacts facts;
+            wintest::RunRefusalScript(FindDialogTemplate(IDD_UNIT_PARAMS)->caption, row, &facts, 20000);
+            theApp.m_pMainWnd->SendMessage(WM_COMMAND, ID_ADMIN_CONFIGURE, 0);
+            wintest::StopRefusalScript();
+            ws::testing::ClearFailures();
+
+            ASSERT_TRUE(facts.dialogSeen);
+            EXPECT_EQ(facts.focusBefore, focus.id);
+            ASSERT_TRUE(facts.boxSeen);
+            EXPECT_TRUE(facts.boxOwnedByDialog);
+            EXPECT_FALSE(facts.dialogEnabledUnderBox);
+            EXPECT_EQ(facts.controlsDisabledUnderBox, std::vector<int>{});
+            EXPECT_EQ(focusrows::Show(facts.textsUnderBox), focusrows::Show(refusal.texts));
+            EXPECT_TRUE(facts.dialogOpenAfterClick);
+            ASSERT_TRUE(facts.boxGone);
+            EXPECT_EQ(facts.focusAfter, focus.id);
+            EXPECT_TRUE(facts.dialogActiveAfter);
+            EXPECT_EQ(focusrows::Show(facts.textsAfter), focusrows::Show(refusal.texts));
+            EXPECT_EQ(focusrows::Show(facts.textsAfterKey),
+                      focusrows::Show(focusrows::TypedInto(refusal.texts, focus.id, 'Z')));
+            EXPECT_FALSE(facts.escapeIgnored) << "Escape after the box did not end the dialog";
+            EXPECT_EQ(theParamsDialog.m_bAccepted, 0);
+            EXPECT_TRUE(ws::testing::CallLog().empty());
+        }
+    }
 }
 
 }  // namespace

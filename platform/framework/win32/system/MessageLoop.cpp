@@ -26,7 +26,15 @@ int ShowMessageBox(Window owner, std::string_view text, std::string_view caption
     // Without an owner the box is task-modal: every window of the thread is
     // disabled while it is open.
     const UINT style = type | (owner ? 0u : UINT(MB_TASKMODAL));
-    return ::MessageBoxW(static_cast<HWND>(owner), Wide(text).c_str(), Wide(caption).c_str(), style);
+    HWND active = ::GetActiveWindow();
+    const int result = ::MessageBoxW(static_cast<HWND>(owner), Wide(text).c_str(), Wide(caption).c_str(), style);
+    // The window that was active before the box is active again, and its
+    // dialog manager gives the focus back to the control that had it. A
+    // task-modal box may enable the windows it disabled only once it is
+    // gone, when the system found none of them to activate.
+    if (active && ::IsWindow(active) && ::IsWindowEnabled(active) && ::GetActiveWindow() != active)
+        ::SetForegroundWindow(active);
+    return result;
 }
 
 }  // namespace fw::win32::sys

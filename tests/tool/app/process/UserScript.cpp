@@ -7,6 +7,13 @@
 //   exit     Admin > Exit
 //   close    the main window's close box
 //   caption  Configure, Go on empty fields, the refusal's caption; then Exit
+//   focus    the refusal rows with real keys (xdotool, on the X display the
+//            window system takes its keyboard from: Weston's window under
+//            Wayland); a picture of the screen with the dialog open when
+//            TARVELO_SCREENSHOT names a file; then F1, and Exit by its keys
+//            (FocusRows.cpp)
+#include "FocusRows.h"
+
 #include "../qt/ModalScript.h"
 
 #include <QAction>
@@ -61,6 +68,8 @@ void RunScript() {
         Trigger(main, QStringLiteral("E&xit"));
     } else if (script == "close") {
         main->close();
+    } else if (script == "focus") {
+        RunFocusRows(main, &Report);
     } else if (script == "caption") {
         auto steps = std::make_shared<qttest::ModalScript>();
         steps->Then(qttest::DialogTitled(QStringLiteral("BootP Parameters")),

@@ -103,9 +103,12 @@ public:
     virtual void EndModal(NativeWindow& dialog) = 0;
 
     // Shows a modal message box and returns the button pressed. The core has
-    // already disabled what the box blocks.
-    virtual int MessageBox(NativeWindow* owner, const CString& text, const CString& caption,
-                           UINT type) = 0;
+    // already disabled what the box blocks: `blocked`, the owner or, for a
+    // box without one, every window that was enabled. They stay disabled in
+    // the core until the call returns; a system whose own box disables and
+    // enables its owners may hand them over to it.
+    virtual int MessageBox(NativeWindow* owner, const CString& text, const CString& caption, UINT type,
+                           const std::vector<HWND>& blocked) = 0;
 
     // The application's message loop: returns the code given to PostQuit.
     virtual int RunMessageLoop() = 0;

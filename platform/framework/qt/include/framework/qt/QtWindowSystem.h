@@ -28,8 +28,8 @@ public:
     int FocusedControl(const NativeWindow& dialog) const override;
     void RunModal(NativeWindow& dialog) override;
     void EndModal(NativeWindow& dialog) override;
-    int MessageBox(NativeWindow* owner, const CString& text, const CString& caption,
-                   UINT type) override;
+    int MessageBox(NativeWindow* owner, const CString& text, const CString& caption, UINT type,
+                   const std::vector<HWND>& blocked) override;
     int RunMessageLoop() override;
     void PostQuit(int exitCode) override;
 };

@@ -1,0 +1,286 @@
+// The refusal rows typed on a real keyboard: every key goes through xdotool
+// to the X display that the window system reads its keyboard from (under
+// Wayland, Weston's window), so the compositor decides which window gets
+// it; what the program shows is read from its widgets in between. The rows
+// are those of every focus test (RefusalRows.h): the focus on each of the
+// four edits and on Go, each field refused in turn.
+#include "FocusRows.h"
+
+#include "../RefusalRows.h"
+#include "../qt/ModalScript.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+#include <QWindow>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+namespace userscript {
+
+namespace {
+
+const QString kTitle = QStringLiteral("BootP Parameters");
+const QString kAboutTitle = QStringLiteral("About Pennigor");
+constexpr int kWaitMs = 10000;   // only a fault waits this long
+constexpr int kSettleMs = 300;   // for a key to be taken in before its effect is read
+
+using Reporter = void (*)(const char*, const QString&);
+
+// Runs a program without this library preloaded while the program goes on
+// taking events (a compositor takes a client that stops answering for
+// unresponsive, and may keep the keys from it); true when it ended with 0.
+bool Run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("LD_PRELOAD"));
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    QElapsedTimer timer;
+    timer.start();
+    while (process.state() != QProcess::NotRunning && timer.elapsed() < kWaitMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        process.waitForFinished(5);
+    }
+    const bool ok = process.state() == QProcess::NotRunning && process.exitStatus() == QProcess::NormalExit &&
+                    process.exitCode() == 0;
+    if (!ok) std::fprintf(stderr, "user script: %s failed\n", program.toUtf8().constData());
+    return ok;
+}
+
+// Keys typed on the keyboard, e.g. "alt+a" or "Return"; sent when this
+// returns.
+void Keys(const char* keys) {
+    Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30"),
+                                    QString::fromLatin1(keys)});
+}
+
+// Handles events until `done` or the time is up.
+bool WaitFor(const std::function<bool()>& done, int ms = kWaitMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > ms) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+std::string FocusWindowTitle() {
+    QWindow* window = QGuiApplication::focusWindow();
+    return window ? "\"" + window->title().toStdString() + "\"" : "no window";
+}
+
+void Settle() { WaitFor([] { return false; }, kSettleMs); }
+
+// The dialog's control with this id, found by what the user sees: an edit
+// by the label beside it, a button by its text.
+QWidget* Control(QDialog* dialog, int id) {
+    static const std::pair<int, const char*> names[] = {
+        {IDC_IP_ADDRESS, "IP Address:"}, {IDC_SUBNET_MASK, "Subnet Mask:"},
+        {IDC_DEFAULT_GATEWAY, "Default Gateway:"}, {IDC_HARDWARE_ADDRESS, "Hardware Address:"},
+        {IDOK, "Go"}, {IDCANCEL, "Cancel"}};
+    for (const auto& [controlId, name] : names) {
+        if (controlId != id) continue;
+        for (QWidget* w : dialog->findChildren<QWidget*>())
+            if ((qobject_cast<QLineEdit*>(w) && w->accessibleName() == QLatin1String(name)) ||
+                (qobject_cast<QPushButton*>(w) && static_cast<QPushButton*>(w)->text() == QLatin1String(name)))
+                return w;
+    }
+    return nullptr;
+}
+
+focusrows::Texts Texts(QDialog* dialog) {
+    focusrows::Texts texts;
+    for (int id : focusrows::kEdits)
+        if (auto* edit = qobject_cast<QLineEdit*>(Control(dialog, id))) texts.emplace_back(id, edit->text().toStdString());
+    return texts;
+}
+
+class Rows {
+public:
+    Rows(QMainWindow* main, Reporter report) : m_main(main), m_report(report) {}
+
+    // The compositor gives the main window the keyboard again a moment after
+    // a dialog of it is gone; a user types on once it has it.
+    bool MainWindowHasTheKeyboard() {
+        return Check(WaitFor([&] { return QGuiApplication::focusWindow() == m_main->windowHandle(); }),
+                     "the main window does not have the keyboard focus");
+    }
+
+    bool Check(bool ok, const std::string& what) {
+        if (!ok) m_report("fail", QString::fromStdString(m_where + what));
+        return ok;
+    }
+
+    // Admin > Configure by its keys; the script acts in the dialog's loop.
+    bool Configure(qttest::ModalScript& script) {
+        MainWindowHasTheKeyboard();
+        script.Start();
+        Keys("alt+a");
+        Settle();
+        Keys("c");
+        return Check(WaitFor([&] { return script.Done() == script.Steps() && !qttest::CurrentModal(); }),
+                     "the dialog's steps did not all run");
+    }
+
+    void Row(const focusrows::FocusAt& focus, const focusrows::Refusal& refusal) {
+        m_where = std::string("focus on ") + focus.name + ", " + refusal.field + " refused: ";
+        const focusrows::Texts& typed = refusal.texts;
+        QPointer<QWidget> answeredBox;
+        qttest::ModalScript script;
+        script
+            .Then(qttest::DialogTitled(kTitle),
+                  [&](QWidget* w) {
+                      auto* dialog = static_cast<QDialog*>(w);
+                      for (const auto& [id, text] : typed)
+                          qobject_cast<QLineEdit*>(Control(dialog, id))->setText(QString::fromStdString(text));
+                      QWidget* control = Control(dialog, focus.id);
+                      control->setFocus(Qt::MouseFocusReason);
+                      if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->end(false);
+                      Check(WaitFor([&] { return QApplication::focusWidget() == control; }),
+                            "the control never had the focus");
+                      Keys("Return");
+                  })
+            .Then(qttest::MessageBoxWithText(QString::fromUtf8(refusal.message)),
+                  [&](QWidget* box) {
+                      answeredBox = box;
+                      QDialog* dialog = nullptr;
+                      for (QWidget* top : QApplication::topLevelWidgets())
+                          if (top->windowTitle() == kTitle && top->isVisible()) dialog = qobject_cast<QDialog*>(top);
+                      if (!Check(dialog != nullptr, "no dialog under the box")) return qttest::PressOk(box);
+                      for (QWidget* control : dialog->findChildren<QWidget*>()) {
+                          QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+                          Check(control->isEnabled() && !(accessible && accessible->state().disabled),
+                                "a control is disabled under the box: " + control->accessibleName().toStdString());
+                      }
+                      Keys("Z");
+                      Settle();
+                      Check(Texts(dialog) == typed, "a key under the box changed the dialog: " + focusrows::Show(Texts(dialog)));
+                      Keys("Return");
+                  })
+            // The dialog again once the box is gone for good: its loop has
+            // returned (the box is deleted then), so the dialog takes input.
+            .Then([&](QWidget* w) { return qttest::DialogTitled(kTitle)(w) && answeredBox.isNull(); },
+                [&](QWidget* w) {
+                    auto* dialog = static_cast<QDialog*>(w);
+                    QWidget* control = Control(dialog, focus.id);
+                    Check(WaitFor([&] { return QApplication::focusWidget() == control; }),
+                          "after the box the focus is not on the control that had it");
+                    Check(Texts(dialog) == typed, "after the box the texts are " + focusrows::Show(Texts(dialog)));
+                    Keys("Z");
+                    const focusrows::Texts expected = focusrows::TypedInto(typed, focus.id, 'Z');
+                    if (!Check(WaitFor([&] { return Texts(dialog) == expected; }, 2000),
+                               "the next key made " + focusrows::Show(Texts(dialog)) + " (keyboard focus on " +
+                                   FocusWindowTitle() + ")")) {
+                        // Ended without the keyboard, so that the rows go on.
+                        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                        QApplication::sendEvent(dialog, &escape);
+                        return;
+                    }
+                    Keys("Escape");
+                });
+        Configure(script);
+        ++m_rows;
+    }
+
+    int Count() const { return m_rows; }
+    void Where(const std::string& where) { m_where = where; }
+
+private:
+    QMainWindow* m_main;
+    Reporter m_report;
+    std::string m_where;
+    int m_rows = 0;
+};
+
+}  // namespace
+
+void RunFocusRows(QMainWindow* main, Reporter report) {
+    Rows rows(main, report);
+    rows.MainWindowHasTheKeyboard();
+
+    // The dialog open with a unit typed in: the picture of the screen.
+    if (const QByteArray shot = qgetenv("TARVELO_SCREENSHOT"); !shot.isEmpty()) {
+        qttest::ModalScript script;
+        script.Then(qttest::DialogTitled(kTitle), [&](QWidget* w) {
+            auto* dialog = static_cast<QDialog*>(w);
+            const focusrows::Texts example = {{IDC_IP_ADDRESS, "10.0.0.20"}, {IDC_SUBNET_MASK, "255.255.255.0"},
+                                              {IDC_DEFAULT_GATEWAY, "10.0.0.1"},
+                                              {IDC_HARDWARE_ADDRESS, "02:54:56:1a:2b:3c"}};
+            for (const auto& [id, text] : example)
+                qobject_cast<QLineEdit*>(Control(dialog, id))->setText(QString::fromStdString(text));
+            Settle();
+            rows.Check(Run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
+                                                      QString::fromLocal8Bit(shot)}),
+                       "the screenshot failed");
+            rows.Check(WaitFor([&] { return QGuiApplication::focusWindow() == dialog->windowHandle(); }),
+                       "the dialog never had the keyboard focus");
+            Keys("Escape");
+        });
+        rows.Where("screenshot: ");
+        rows.Configure(script);
+    }
+
+    // TARVELO_FOCUS_ROWS=one: only the focus on the hardware address with
+    // that field refused (a compositor that keeps the keys from the dialog
+    // after the box, see Row, leaves the later rows to chance).
+    if (qgetenv("TARVELO_FOCUS_ROWS") == "one") {
+        rows.Row(focusrows::kFocusRows[3], focusrows::kRefusals[1]);
+    } else {
+        for (const focusrows::FocusAt& focus : focusrows::kFocusRows)
+            for (const focusrows::Refusal& refusal : focusrows::kRefusals) rows.Row(focus, refusal);
+    }
+    report("rows", QString::number(rows.Count()));
+
+    // After all those boxes the main window has the focus: F1 works.
+    rows.Where("after the rows: ");
+    rows.MainWindowHasTheKeyboard();
+    bool aboutSeen = false;
+    qttest::ModalScript about;
+    about.Then(qttest::DialogTitled(kAboutTitle), [&](QWidget* box) {
+        aboutSeen = true;
+        // Once the compositor has given it the keyboard.
+        rows.Check(WaitFor([&] { return QGuiApplication::focusWindow() == box->windowHandle(); }),
+                   "the About box never had the keyboard focus");
+        Keys("Escape");
+    });
+    about.Start();
+    Keys("F1");
+    rows.Check(WaitFor([&] { return about.Done() == 1 && !qttest::CurrentModal(); }) && aboutSeen,
+               "F1 after the rows opened no About box");
+
+    report("focus", QStringLiteral("done"));
+    rows.Where("after the About box: ");
+    rows.MainWindowHasTheKeyboard();
+    Keys("alt+a");
+    Settle();
+    Keys("x");
+    // Where the keys went nowhere, Exit by the menu, so that the program
+    // still ends (and the failure is named).
+    QTimer::singleShot(kWaitMs, main, [main, report] {
+        report("fail", QStringLiteral("Admin > Exit by its keys did not end the program"));
+        for (QAction* top : main->menuBar()->actions())
+            if (top->menu())
+                for (QAction* action : top->menu()->actions())
+                    if (action->text() == QStringLiteral("E&xit")) action->trigger();
+    });
+}
+
+}  // namespace userscript

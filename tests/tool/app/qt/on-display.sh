@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Runs a program on a virtual X display of its own (Xvfb), bare or under a
+# window manager, with Qt on its X11 platform; the display and the window
+# manager end with the run.
+#
+#   on-display.sh [--wm openbox] PROGRAM [ARGS...]
+#
+# The program's exit status is the script's; 77 (skipped) when Xvfb or the
+# window manager is not installed.
+set -euo pipefail
+
+wm=""
+if [[ ${1:-} == --wm ]]; then
+    wm=${2:?window manager}
+    shift 2
+fi
+for tool in Xvfb xprop $wm; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "on-display: skipped: $tool is not installed (see deps/debian-packages.txt)"
+        exit 77
+    fi
+done
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# -displayfd: the server picks a free display and writes its number once it
+# takes clients.
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+for _ in $(seq 200); do
+    [[ $(tail -c1 "$work/display" 2>/dev/null) == "" && -s $work/display ]] && break
+    sleep 0.05
+done
+number=$(head -n1 "$work/display")
+if [[ -z $number ]]; then
+    echo "on-display: Xvfb did not start" >&2
+    cat "$work/xvfb.log" >&2
+    exit 1
+fi
+export DISPLAY=:$number
+unset WAYLAND_DISPLAY
+export QT_QPA_PLATFORM=xcb
+
+if [[ -n $wm ]]; then
+    "$wm" >"$work/wm.log" 2>&1 &
+    pids+=($!)
+    # Ready once it names itself on the root window.
+    for _ in $(seq 200); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.05
+    done
+    if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+        echo "on-display: $wm did not start" >&2
+        cat "$work/wm.log" >&2
+        exit 1
+    fi
+fi
+
+status=0
+"$@" </dev/null || status=$?
+exit $status
