@@ -34,9 +34,7 @@ static_assert(kAlign == 30 && kColour == 0x00FF0000 && kWeight == 700 && kQualit
 
 // The window is made from the IDR_MAINFRAME resources. The frame deletes
 // itself when its window is destroyed.
-CUnitToolFrame::CUnitToolFrame() {
-    LoadFrame(IDR_MAINFRAME, kFrameStyle, nullptr, nullptr);
-}
+CUnitToolFrame::CUnitToolFrame() { LoadFrame(IDR_MAINFRAME, kFrameStyle, nullptr, nullptr); }
 
 CUnitToolFrame::~CUnitToolFrame() = default;
 
@@ -59,8 +57,7 @@ void CUnitToolFrame::OnPaint() {
     CFont font;  // declared first so that it goes last, after the paint ends
     CString text(banner::kText);
     font.CreateFont(banner::kHeight, 0, 0, 0, banner::kWeight, banner::kItalic, FALSE, FALSE, ANSI_CHARSET,
-                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, banner::kQuality, DEFAULT_PITCH | FF_DONTCARE,
-                    nullptr);
+                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, banner::kQuality, DEFAULT_PITCH | FF_DONTCARE, nullptr);
 
     CPaintDC dc(this);
     dc.SelectObject(&font);
@@ -96,6 +93,4 @@ void CUnitToolFrame::OnVerify() {
 
 // Destroying the window deletes the frame and ends the message loop with
 // exit code 0.
-void CUnitToolFrame::OnExit() {
-    DestroyWindow();
-}
+void CUnitToolFrame::OnExit() { DestroyWindow(); }

@@ -42,9 +42,9 @@ inline constexpr unsigned char kOptionAddressLength = 0x04;
 inline constexpr unsigned char kOptionEnd = 0xFF;
 
 // Where the vendor area's fields land when written in that order.
-inline constexpr std::size_t kSubnetMaskOptionOffset = kVendorOffset + kMagicCookie.size();      // 240
-inline constexpr std::size_t kRouterOptionOffset = kSubnetMaskOptionOffset + 2 + 4;                // 246
-inline constexpr std::size_t kEndOptionOffset = kRouterOptionOffset + 2 + 4;                       // 252
+inline constexpr std::size_t kSubnetMaskOptionOffset = kVendorOffset + kMagicCookie.size();  // 240
+inline constexpr std::size_t kRouterOptionOffset = kSubnetMaskOptionOffset + 2 + 4;          // 246
+inline constexpr std::size_t kEndOptionOffset = kRouterOptionOffset + 2 + 4;                 // 252
 static_assert(kSubnetMaskOptionOffset == 240 && kRouterOptionOffset == 246 && kEndOptionOffset == 252);
 static_assert(kEndOptionOffset < kReplySize);
 

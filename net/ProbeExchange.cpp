@@ -20,8 +20,7 @@ void SetAddress(ws::sockaddr_in& a, ws::u_short port, ws::u_long address) {
 int SendProbe(net::Reporter& reporter, ws::SOCKET& socket, ws::sockaddr_in& local, ws::sockaddr_in& target,
               ws::u_long unitAddress, std::span<unsigned char> packet) {
     net::SocketLadder ladder(reporter, socket);
-    if (!ladder.StartUp() || !ladder.OpenSocket() || !ladder.EnableBroadcast() || !ladder.MakeNonBlocking())
-        return -1;
+    if (!ladder.StartUp() || !ladder.OpenSocket() || !ladder.EnableBroadcast() || !ladder.MakeNonBlocking()) return -1;
     SetAddress(local, kProbeLocalPort, INADDR_ANY);
     if (!ladder.Bind(local)) return -1;
     SetAddress(target, kAgentPort, unitAddress);
@@ -45,8 +44,8 @@ void CollectAnswer(net::Reporter& reporter, ws::SOCKET& socket, ws::sockaddr& fr
     bool answered = false;
     for (int attempt = 0; attempt < kReceiveAttempts && !answered; ++attempt) {
         int fromLength = net::kSocketAddressLength;
-        const int received = recvfrom(socket, reinterpret_cast<char*>(packet.data()), int(packet.size()),
-                                      kReceiveFlags, &from, &fromLength);
+        const int received = recvfrom(socket, reinterpret_cast<char*>(packet.data()), int(packet.size()), kReceiveFlags,
+                                      &from, &fromLength);
         answered = IsAnswerFromUnit(received, from, unitAddress);
     }
 

@@ -12,8 +12,7 @@ std::size_t WriteProbeRequest(std::span<const char> community, unsigned char* ou
     p = std::copy(kVersion1.begin(), kVersion1.end(), p);
     *p++ = kOctetStringTag;
     *p++ = n;
-    p = std::transform(community.begin(), community.end(), p,
-                       [](char c) { return static_cast<unsigned char>(c); });
+    p = std::transform(community.begin(), community.end(), p, [](char c) { return static_cast<unsigned char>(c); });
     p = std::copy(kGetRequestPdu.begin(), kGetRequestPdu.end(), p);
     return std::size_t(p - out);
 }

@@ -21,21 +21,21 @@ inline constexpr std::array<unsigned char, 3> kVersion1{kIntegerTag, 0x01, 0x00}
 
 // The GetRequest-PDU, the same for every community.
 inline constexpr std::array<unsigned char, 31> kGetRequestPdu{
-    0xA0, 0x1D,                          // GetRequest-PDU, 29 bytes
-    0x02, 0x04, 0x4C, 0xED, 0x2D, 0x58,  // request-id 1290612056
-    0x02, 0x01, 0x00,                    // error-status noError
-    0x02, 0x01, 0x00,                    // error-index 0
-    0x30, 0x0F,                          // variable-bindings, 15 bytes
-    0x30, 0x0D,                          // VarBind, 13 bytes
+    0xA0, 0x1D,                                                  // GetRequest-PDU, 29 bytes
+    0x02, 0x04, 0x4C, 0xED, 0x2D, 0x58,                          // request-id 1290612056
+    0x02, 0x01, 0x00,                                            // error-status noError
+    0x02, 0x01, 0x00,                                            // error-index 0
+    0x30, 0x0F,                                                  // variable-bindings, 15 bytes
+    0x30, 0x0D,                                                  // VarBind, 13 bytes
     0x06, 0x08, 0x2B, 0x06, 0x01, 0x02, 0x01, 0x02, 0x01, 0x00,  // 1.3.6.1.2.1.2.1.0 (ifNumber.0)
-    0x02, 0x01, 0x01,                    // value INTEGER 1
+    0x02, 0x01, 0x01,                                            // value INTEGER 1
 };
 
 // Bytes of the request around the community: tag and length of the message,
 // the version, tag and length of the community, the PDU.
-inline constexpr std::size_t kHeaderSize = 2 + kVersion1.size() + 2;  // 7
+inline constexpr std::size_t kHeaderSize = 2 + kVersion1.size() + 2;            // 7
 inline constexpr std::size_t kFixedSize = kHeaderSize + kGetRequestPdu.size();  // 38
-inline constexpr std::size_t kMaxCommunityLength = 127 - (kFixedSize - 2);  // 91
+inline constexpr std::size_t kMaxCommunityLength = 127 - (kFixedSize - 2);      // 91
 
 constexpr std::size_t RequestLength(std::size_t communityLength) { return kFixedSize + communityLength; }
 

@@ -6,9 +6,7 @@
 
 namespace net {
 
-void ReportSocketError(Reporter& reporter) {
-    reporter.Show(SocketErrorText(WSAGetLastError()), nullptr);
-}
+void ReportSocketError(Reporter& reporter) { reporter.Show(SocketErrorText(WSAGetLastError()), nullptr); }
 
 void ReportFailedStep(Reporter& reporter, const char* stepText) {
     reporter.Show(stepText, nullptr);

@@ -40,9 +40,7 @@ private:
 
 // The dialog is built on template IDD_UNIT_PARAMS; the texts start empty and
 // every other member at zero (their initializers in the class).
-CUnitParamsDialog::CUnitParamsDialog(CWnd* parent) : CDialog(IDD_UNIT_PARAMS, parent) {
-    m_bAccepted = 0;
-}
+CUnitParamsDialog::CUnitParamsDialog(CWnd* parent) : CDialog(IDD_UNIT_PARAMS, parent) { m_bAccepted = 0; }
 
 CUnitParamsDialog::~CUnitParamsDialog() = default;
 
@@ -156,10 +154,8 @@ int CUnitParamsDialog::ParseHardwareAddress(CString text) {
     }
 
     const bool knownMaker = std::any_of(
-        settings::kUnitMakerPrefixes.begin(), settings::kUnitMakerPrefixes.end(),
-        [this](const auto& prefix) {
-            return std::equal(prefix.begin(), prefix.begin() + kMakerPrefixBytes,
-                              m_hardwareAddress);
+        settings::kUnitMakerPrefixes.begin(), settings::kUnitMakerPrefixes.end(), [this](const auto& prefix) {
+            return std::equal(prefix.begin(), prefix.begin() + kMakerPrefixBytes, m_hardwareAddress);
         });
     return knownMaker ? 0 : -1;
 }
@@ -170,9 +166,7 @@ bootp::ReplyValues CUnitParamsDialog::BootpValues() const {
     return values;
 }
 
-void CUnitParamsDialog::BuildBootpReply() {
-    bootp::WriteReply(BootpValues(), m_packet);
-}
+void CUnitParamsDialog::BuildBootpReply() { bootp::WriteReply(BootpValues(), m_packet); }
 
 int CUnitParamsDialog::SendConfiguration() {
     DialogReporter reporter(*this);
@@ -180,9 +174,7 @@ int CUnitParamsDialog::SendConfiguration() {
 }
 
 // The bytes after the request keep whatever they held.
-void CUnitParamsDialog::BuildProbeRequest() {
-    snmp::WriteProbeRequest(settings::kProbeCommunity, m_packet);
-}
+void CUnitParamsDialog::BuildProbeRequest() { snmp::WriteProbeRequest(settings::kProbeCommunity, m_packet); }
 
 int CUnitParamsDialog::StartProbe() {
     DialogReporter reporter(*this);

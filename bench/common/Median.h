@@ -8,12 +8,10 @@
 namespace bench {
 
 inline double Median(std::vector<double> samples) {
-    if (samples.empty())
-        return 0.0;
+    if (samples.empty()) return 0.0;
     std::sort(samples.begin(), samples.end());
     const std::size_t middle = samples.size() / 2;
-    if (samples.size() % 2 == 1)
-        return samples[middle];
+    if (samples.size() % 2 == 1) return samples[middle];
     return (samples[middle - 1] + samples[middle]) / 2.0;
 }
 

@@ -11,8 +11,8 @@
 
 namespace bench {
 
-inline void PrintRow(std::string_view figure, std::string_view unit, int decimals,
-                     double tarvelo, std::optional<double> peer = std::nullopt) {
+inline void PrintRow(std::string_view figure, std::string_view unit, int decimals, double tarvelo,
+                     std::optional<double> peer = std::nullopt) {
     std::printf("row\t%.*s\t%.*s\t%d\t%.*f\t", static_cast<int>(figure.size()), figure.data(),
                 static_cast<int>(unit.size()), unit.data(), decimals, decimals + 3, tarvelo);
     if (peer)
@@ -23,8 +23,8 @@ inline void PrintRow(std::string_view figure, std::string_view unit, int decimal
 }
 
 inline void PrintGoal(std::string_view goal, bool met, std::string_view detail) {
-    std::printf("goal\t%.*s\t%s\t%.*s\n", static_cast<int>(goal.size()), goal.data(),
-                met ? "met" : "missed", static_cast<int>(detail.size()), detail.data());
+    std::printf("goal\t%.*s\t%s\t%.*s\n", static_cast<int>(goal.size()), goal.data(), met ? "met" : "missed",
+                static_cast<int>(detail.size()), detail.data());
     std::fflush(stdout);
 }
 

@@ -36,8 +36,7 @@ public:
 
 private:
     static bool IsMainClientArea(QObject* object) {
-        if (!object->isWidgetType())
-            return false;
+        if (!object->isWidgetType()) return false;
         auto* widget = static_cast<QWidget*>(object);
         auto* main = qobject_cast<QMainWindow*>(widget->parentWidget());
         return main && main->centralWidget() == widget;

@@ -48,8 +48,7 @@ int main(int argc, char** argv) {
     admin->addSeparator();
     admin->addAction(QStringLiteral("E&xit"), &window, &QWidget::close);
     window.setCentralWidget(new Banner);
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        window.resize(screen->availableGeometry().size() * 3 / 4);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) window.resize(screen->availableGeometry().size() * 3 / 4);
     window.show();
     return QApplication::exec();
 }

@@ -42,8 +42,8 @@ namespace {
 
 namespace plan = netns::plan;
 
-constexpr double kConfigureGoalMs = 1.0;  // five datagrams on the wire after Go
-constexpr double kVerifyGoalMs = 5.0;     // over the wait
+constexpr double kConfigureGoalMs = 1.0;                         // five datagrams on the wire after Go
+constexpr double kVerifyGoalMs = 5.0;                            // over the wait
 constexpr double kVerifyWaitMs = snmp::kAnswerWaitMilliseconds;  // the wait of Admin > Verify
 constexpr std::chrono::milliseconds kDatagramLimit{1000};
 
@@ -70,8 +70,7 @@ int Fail(const std::string& what) {
 
 std::string Joined(const std::vector<std::string>& texts) {
     std::string all;
-    for (const std::string& text : texts)
-        all += (all.empty() ? "\"" : ", \"") + text + "\"";
+    for (const std::string& text : texts) all += (all.empty() ? "\"" : ", \"") + text + "\"";
     return all.empty() ? "none" : all;
 }
 
@@ -81,8 +80,8 @@ void Spread(const char* name, const std::vector<double>& values) {
         low = v < low ? v : low;
         high = v > high ? v : high;
     }
-    std::fprintf(stderr, "  %-34s median %9.3f ms  (min %.3f, max %.3f, %zu runs)\n", name,
-                 bench::Median(values), low, high, values.size());
+    std::fprintf(stderr, "  %-34s median %9.3f ms  (min %.3f, max %.3f, %zu runs)\n", name, bench::Median(values), low,
+                 high, values.size());
 }
 
 }  // namespace
@@ -101,22 +100,19 @@ int main(int argc, char** argv) {
         }
     }
 
-    if (geteuid() != 0)
-        return Skip("needs root to make network namespaces (ip netns); not run as root");
+    if (geteuid() != 0) return Skip("needs root to make network namespaces (ip netns); not run as root");
 
     netns::PrivateNetwork network;
     if (std::string error = network.Create(netns::Layout::ToolAndUnit); !error.empty())
         return Skip("cannot make the private network: " + error);
-    const std::string unitAddress =
-        std::string(plan::kUnitAddress) + "/" + std::to_string(plan::kPrefixLength);
-    if (std::string error = netns::PrivateNetwork::Ip(
-            network.UnitNamespace(), {"address", "add", unitAddress, "dev", plan::kUnitInterface});
+    const std::string unitAddress = std::string(plan::kUnitAddress) + "/" + std::to_string(plan::kPrefixLength);
+    if (std::string error = netns::PrivateNetwork::Ip(network.UnitNamespace(),
+                                                      {"address", "add", unitAddress, "dev", plan::kUnitInterface});
         !error.empty())
         return Skip("cannot address the unit: " + error);
 
     netns::TempDir dir;
-    if (dir.Path().empty())
-        return Fail("cannot make a temporary directory");
+    if (dir.Path().empty()) return Fail("cannot make a temporary directory");
     const std::string community = netns::ToolCommunity();
     netns::SnmpAgent agent(network, dir);
     if (std::string error = agent.Start(community); !error.empty())
@@ -128,12 +124,10 @@ int main(int argc, char** argv) {
 
     // From here on this thread, the tool's code on it and the programs it
     // starts are inside the tool's namespace.
-    if (std::string error = network.Enter(); !error.empty())
-        return Skip(error);
+    if (std::string error = network.Enter(); !error.empty()) return Skip(error);
 
     bench::ToolShell shell;
-    if (!shell.Started())
-        return Fail("the tool's main frame was not made");
+    if (!shell.Started()) return Fail("the tool's main frame was not made");
     const bench::ConfigureFields fields{plan::kUnitAddress, plan::kSubnetMask, plan::kToolAddress,
                                         network.UnitMacText()};
 
@@ -142,21 +136,18 @@ int main(int argc, char** argv) {
     for (int run = 0; run <= configureRuns; ++run) {
         unit.Drain();
         const bench::CommandRun configure = shell.Configure(fields);
-        if (!configure.boxes.empty())
-            return Fail("Configure showed message boxes: " + Joined(configure.boxes));
-        const std::vector<std::int64_t> stamps =
-            unit.Receive(bootp::kSendCount, bootp::kReplySize, kDatagramLimit);
+        if (!configure.boxes.empty()) return Fail("Configure showed message boxes: " + Joined(configure.boxes));
+        const std::vector<std::int64_t> stamps = unit.Receive(bootp::kSendCount, bootp::kReplySize, kDatagramLimit);
         if (static_cast<int>(stamps.size()) < bootp::kSendCount)
             return Fail("the unit received " + std::to_string(stamps.size()) + " of " +
                         std::to_string(bootp::kSendCount) + " replies");
-        if (run == 0)
-            continue;
+        if (run == 0) continue;
         toFirst.push_back(static_cast<double>(stamps.front() - configure.goRealtimeNs) / 1e6);
         toFifth.push_back(static_cast<double>(stamps.back() - configure.goRealtimeNs) / 1e6);
     }
 
     // Verify and snmpget, alternately; one of each first, not counted.
-    const std::vector<std::string> snmpget = {"snmpget", "-v1", "-c", community, plan::kUnitAddress,
+    const std::vector<std::string> snmpget = {"snmpget",           "-v1", "-c", community, plan::kUnitAddress,
                                               golden::kIfNumberOid};
     std::vector<double> verifyOver, verifyTotal, peer;
     for (int run = 0; run <= verifyRuns; ++run) {
@@ -166,10 +157,8 @@ int main(int argc, char** argv) {
         // Run from this thread, so inside the tool's namespace, and timed
         // from just before it starts to its exit.
         const netns::RunResult get = netns::RunProgram(snmpget);
-        if (!get.started || get.exitCode != 0)
-            return Fail("snmpget did not get ifNumber.0 from the unit's agent");
-        if (run == 0)
-            continue;
+        if (!get.started || get.exitCode != 0) return Fail("snmpget did not get ifNumber.0 from the unit's agent");
+        if (run == 0) continue;
         verifyTotal.push_back(verify.totalMs);
         verifyOver.push_back(verify.totalMs - kVerifyWaitMs);
         peer.push_back(get.elapsedMs);
@@ -186,11 +175,10 @@ int main(int argc, char** argv) {
     const double configure = bench::Median(toFifth);
     const double over = bench::Median(verifyOver);
     const double snmp = bench::Median(peer);
-    bench::PrintRow("Configure: Go to fifth datagram at the unit, median of " +
-                        std::to_string(configureRuns),
-                    "ms", 3, configure);
-    bench::PrintRow("Verify: whole command less its 2000 ms wait, median of " +
-                        std::to_string(verifyRuns) + " (peer: snmpget round trip)",
+    bench::PrintRow("Configure: Go to fifth datagram at the unit, median of " + std::to_string(configureRuns), "ms", 3,
+                    configure);
+    bench::PrintRow("Verify: whole command less its 2000 ms wait, median of " + std::to_string(verifyRuns) +
+                        " (peer: snmpget round trip)",
                     "ms", 3, over, snmp);
     bench::PrintGoal(ConfigureGoal(), configure <= kConfigureGoalMs, Format("%.3f ms", configure));
     bench::PrintGoal(VerifyGoal(), over <= kVerifyGoalMs, Format("%.3f ms over", over));

@@ -18,13 +18,11 @@ ToolShell::ToolShell() {
         m_boxes.push_back(call.text.Str());
         return IDOK;
     });
-    if (theApp.InitInstance() && theApp.m_pMainWnd)
-        m_window = theApp.m_pMainWnd->m_hWnd;
+    if (theApp.InitInstance() && theApp.m_pMainWnd) m_window = theApp.m_pMainWnd->m_hWnd;
 }
 
 ToolShell::~ToolShell() {
-    if (theApp.m_pMainWnd)
-        theApp.m_pMainWnd->DestroyWindow();
+    if (theApp.m_pMainWnd) theApp.m_pMainWnd->DestroyWindow();
     fw::testing::Reset();
 }
 

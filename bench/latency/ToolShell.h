@@ -16,15 +16,15 @@ struct ConfigureFields {
 };
 
 struct CommandRun {
-    std::int64_t goRealtimeNs = 0;  // Configure: just before Go was pressed
-    double totalMs = 0;             // from the command's start to its end
-    std::vector<std::string> boxes; // the texts of the boxes it showed
+    std::int64_t goRealtimeNs = 0;   // Configure: just before Go was pressed
+    double totalMs = 0;              // from the command's start to its end
+    std::vector<std::string> boxes;  // the texts of the boxes it showed
 };
 
 class ToolShell {
 public:
-    ToolShell();  // theApp's InitInstance: the main frame, in memory
-    ~ToolShell(); // the frame destroyed, the framework's test state reset
+    ToolShell();   // theApp's InitInstance: the main frame, in memory
+    ~ToolShell();  // the frame destroyed, the framework's test state reset
     ToolShell(const ToolShell&) = delete;
     ToolShell& operator=(const ToolShell&) = delete;
 

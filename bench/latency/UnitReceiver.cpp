@@ -21,8 +21,7 @@ std::int64_t RealtimeNanoseconds() {
 }
 
 UnitReceiver::~UnitReceiver() {
-    if (m_fd >= 0)
-        close(m_fd);
+    if (m_fd >= 0) close(m_fd);
 }
 
 std::string UnitReceiver::Open(const std::string& ns, std::uint16_t port) {
@@ -65,13 +64,11 @@ std::string UnitReceiver::Open(const std::string& ns, std::uint16_t port) {
     return error;
 }
 
-std::vector<std::int64_t> UnitReceiver::Receive(int count, std::size_t size,
-                                                std::chrono::milliseconds limit) {
+std::vector<std::int64_t> UnitReceiver::Receive(int count, std::size_t size, std::chrono::milliseconds limit) {
     std::vector<std::int64_t> stamps;
     while (m_fd >= 0 && static_cast<int>(stamps.size()) < count) {
         pollfd ready{m_fd, POLLIN, 0};
-        if (poll(&ready, 1, static_cast<int>(limit.count())) <= 0)
-            break;
+        if (poll(&ready, 1, static_cast<int>(limit.count())) <= 0) break;
         unsigned char datagram[2048];
         alignas(cmsghdr) unsigned char control[CMSG_SPACE(sizeof(timespec))];
         iovec buffer{datagram, sizeof datagram};
@@ -81,8 +78,7 @@ std::vector<std::int64_t> UnitReceiver::Receive(int count, std::size_t size,
         message.msg_control = control;
         message.msg_controllen = sizeof control;
         const ssize_t received = recvmsg(m_fd, &message, 0);
-        if (received < 0 || static_cast<std::size_t>(received) != size)
-            continue;
+        if (received < 0 || static_cast<std::size_t>(received) != size) continue;
         for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c)) {
             if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_TIMESTAMPNS) {
                 timespec at{};
@@ -96,8 +92,7 @@ std::vector<std::int64_t> UnitReceiver::Receive(int count, std::size_t size,
 
 void UnitReceiver::Drain() {
     unsigned char datagram[2048];
-    while (m_fd >= 0 && recv(m_fd, datagram, sizeof datagram, MSG_DONTWAIT) >= 0) {
-    }
+    while (m_fd >= 0 && recv(m_fd, datagram, sizeof datagram, MSG_DONTWAIT) >= 0) {}
 }
 
 }  // namespace bench

@@ -123,11 +123,9 @@ std::string Named(const char* parser, std::string_view text) {
 
 void RegisterParsers() {
     for (const char* typed : {"10.1.2.3", "255.255.255.254", "10.1.2.3x"})
-        benchmark::RegisterBenchmark(Named("ParseDottedAddress", typed).c_str(),
-                                     ParseDottedAddress, typed);
+        benchmark::RegisterBenchmark(Named("ParseDottedAddress", typed).c_str(), ParseDottedAddress, typed);
     for (const CString& text : {AcceptedHardwareText(), CString("02:54:56:1a:2b:3")})
-        benchmark::RegisterBenchmark(Named("ParseHardwareAddress", text.View()).c_str(),
-                                     ParseHardwareAddress, text);
+        benchmark::RegisterBenchmark(Named("ParseHardwareAddress", text.View()).c_str(), ParseHardwareAddress, text);
 }
 
 // "ParseDottedAddress/\"10.1.2.3\"" reads "ParseDottedAddress(\"10.1.2.3\")".
@@ -135,8 +133,7 @@ std::string Figure(const std::string& name) {
     const std::size_t slash = name.find('/');
     std::string figure = name.substr(0, slash);
     figure += '(';
-    if (slash != std::string::npos)
-        figure += name.substr(slash + 1);
+    if (slash != std::string::npos) figure += name.substr(slash + 1);
     figure += "), a call";
     return figure;
 }
@@ -153,20 +150,17 @@ int main(int argc, char** argv) {
             argv[kept++] = argv[i];
     }
     argc = kept;
-    if (!WritersGiveTheGoldenBytes())
-        return 1;
+    if (!WritersGiveTheGoldenBytes()) return 1;
     RegisterParsers();
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 2;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
 
     // Colours only on a terminal; with --rows the console output goes to
     // standard error, the records to standard output.
     const bool terminal = isatty(rows ? STDERR_FILENO : STDOUT_FILENO);
     bench::RowReporter reporter(terminal ? benchmark::ConsoleReporter::OO_Defaults
                                          : benchmark::ConsoleReporter::OO_Tabular);
-    if (rows)
-        reporter.SetOutputStream(&std::cerr);
+    if (rows) reporter.SetOutputStream(&std::cerr);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
@@ -183,8 +177,7 @@ int main(int argc, char** argv) {
         char detail[160];
         std::snprintf(detail, sizeof detail, "slowest: %s, %.1f ns", slowest.c_str(), slowestNs);
         char goal[96];
-        std::snprintf(goal, sizeof goal, "Packet writers and parsers < %.0f ns a call",
-                      kGoalNanoseconds);
+        std::snprintf(goal, sizeof goal, "Packet writers and parsers < %.0f ns a call", kGoalNanoseconds);
         bench::PrintGoal(goal, slowestNs < kGoalNanoseconds, detail);
     }
     return 0;

@@ -19,16 +19,12 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.error_occurred)
-                continue;
+            if (run.error_occurred) continue;
             const std::string name = run.run_name.str();
-            const double ns = run.GetAdjustedCPUTime() /
-                              benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
+            const double ns = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (!median && run.run_type != Run::RT_Iteration)
-                continue;
-            if (!medians_.count(name) && !single_.count(name))
-                order_.push_back(name);
+            if (!median && run.run_type != Run::RT_Iteration) continue;
+            if (!medians_.count(name) && !single_.count(name)) order_.push_back(name);
             if (median)
                 medians_[name] = ns;
             else if (!single_.count(name))
@@ -41,8 +37,7 @@ public:
         std::vector<std::pair<std::string, double>> times;
         for (const std::string& name : order_) {
             const auto median = medians_.find(name);
-            times.emplace_back(name, median != medians_.end() ? median->second
-                                                              : single_.at(name));
+            times.emplace_back(name, median != medians_.end() ? median->second : single_.at(name));
         }
         return times;
     }

@@ -40,8 +40,7 @@ std::vector<std::string> ChildEnvironment(const std::string& probe) {
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry) {
         const std::string_view text = *entry;
-        if (!text.starts_with("QT_QPA_PLATFORM=") && !text.starts_with("LD_PRELOAD="))
-            environment.emplace_back(text);
+        if (!text.starts_with("QT_QPA_PLATFORM=") && !text.starts_with("LD_PRELOAD=")) environment.emplace_back(text);
     }
     environment.push_back("QT_QPA_PLATFORM=offscreen");
     environment.push_back("LD_PRELOAD=" + probe);
@@ -52,8 +51,7 @@ std::vector<std::string> ChildEnvironment(const std::string& probe) {
 std::optional<long long> FindStamp(const std::string& output) {
     const std::string_view tag = bench::kFirstPaintTag;
     const std::size_t at = output.find(tag);
-    if (at == std::string::npos)
-        return std::nullopt;
+    if (at == std::string::npos) return std::nullopt;
     return std::strtoll(output.c_str() + at + tag.size(), nullptr, 10);
 }
 
@@ -61,15 +59,13 @@ std::optional<long long> FindStamp(const std::string& output) {
 // time from just before it is started to the stamp it prints, its peak
 // resident memory and its processor time to its exit, as the kernel counted
 // them.
-bool Measure(const std::string& program, const std::vector<std::string>& environment,
-             bool showStderr, Samples* into) {
+bool Measure(const std::string& program, const std::vector<std::string>& environment, bool showStderr, Samples* into) {
     netns::Launch launch;
     launch.argv = {program};
     launch.environment = environment;
     launch.inheritEnvironment = false;
     const netns::RunResult run = netns::RunProgram(launch, std::chrono::minutes(2));
-    if (showStderr)
-        std::fputs(run.errors.c_str(), stderr);
+    if (showStderr) std::fputs(run.errors.c_str(), stderr);
     const char* failure = nullptr;
     const std::optional<long long> stamp = FindStamp(run.output);
     if (run.exitCode != 0)
@@ -100,8 +96,8 @@ void Spread(const char* name, const std::vector<double>& values, const char* uni
         low = v < low ? v : low;
         high = v > high ? v : high;
     }
-    std::fprintf(stderr, "  %-8s median %8.2f %s  (min %.2f, max %.2f, %zu runs)\n", name,
-                 bench::Median(values), unit, low, high, values.size());
+    std::fprintf(stderr, "  %-8s median %8.2f %s  (min %.2f, max %.2f, %zu runs)\n", name, bench::Median(values), unit,
+                 low, high, values.size());
 }
 
 }  // namespace
@@ -129,15 +125,12 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (runs < 1)
-        runs = 1;
+    if (runs < 1) runs = 1;
     const std::vector<std::string> environment = ChildEnvironment(probe);
 
     // One start of each first, not counted: the page cache and the font
     // cache are then warm for both alike.
-    if (!Measure(tool, environment, showStderr, nullptr) ||
-        !Measure(floor, environment, showStderr, nullptr))
-        return 1;
+    if (!Measure(tool, environment, showStderr, nullptr) || !Measure(floor, environment, showStderr, nullptr)) return 1;
 
     Samples toolSamples, floorSamples;
     for (int run = 0; run < runs; ++run) {
@@ -148,8 +141,7 @@ int main(int argc, char** argv) {
                                         Measure(floor, environment, showStderr, &floorSamples)
                                   : Measure(floor, environment, showStderr, &floorSamples) &&
                                         Measure(tool, environment, showStderr, &toolSamples);
-        if (!ok)
-            return 1;
+        if (!ok) return 1;
     }
 
     std::fprintf(stderr, "start-up to first paint:\n");
@@ -167,10 +159,10 @@ int main(int argc, char** argv) {
     const double toolMemory = bench::Median(toolSamples.peakResidentMiB);
     const double floorMemory = bench::Median(floorSamples.peakResidentMiB);
     const std::string runsText = std::to_string(runs);
-    bench::PrintRow("Start-up to first paint, median of " + runsText + " (peer: Qt floor)", "ms", 1,
-                    toolStart, floorStart);
-    bench::PrintRow("Peak resident memory, median of " + runsText + " (peer: Qt floor)", "MiB", 1,
-                    toolMemory, floorMemory);
+    bench::PrintRow("Start-up to first paint, median of " + runsText + " (peer: Qt floor)", "ms", 1, toolStart,
+                    floorStart);
+    bench::PrintRow("Peak resident memory, median of " + runsText + " (peer: Qt floor)", "MiB", 1, toolMemory,
+                    floorMemory);
     bench::PrintGoal("Start-up to first paint <= " + Ratio(kStartupGoal) + " floor",
                      toolStart <= kStartupGoal * floorStart, Ratio(toolStart / floorStart));
     bench::PrintGoal("Peak resident memory <= " + Ratio(kMemoryGoal) + " floor",

@@ -18,25 +18,23 @@ int PaletteIndex(char c) {
 
 std::optional<RgbaImage> DecodeIcon(const IconResource& icon, std::string& error) {
     if (icon.width <= 0 || icon.height <= 0 || icon.rows.size() != std::size_t(icon.height)) {
-        error = "icon " + std::to_string(icon.id) + ": " + std::to_string(icon.rows.size()) +
-                " rows for a height of " + std::to_string(icon.height);
+        error = "icon " + std::to_string(icon.id) + ": " + std::to_string(icon.rows.size()) + " rows for a height of " +
+                std::to_string(icon.height);
         return std::nullopt;
     }
-    RgbaImage image{icon.width, icon.height,
-                    std::vector<std::uint8_t>(std::size_t(icon.width) * icon.height * 4)};
+    RgbaImage image{icon.width, icon.height, std::vector<std::uint8_t>(std::size_t(icon.width) * icon.height * 4)};
     for (int y = 0; y < icon.height; ++y) {
         const char* row = icon.rows[y];
         if (row == nullptr || std::strlen(row) != std::size_t(icon.width)) {
-            error = "icon " + std::to_string(icon.id) + ": row " + std::to_string(y) +
-                    " is not " + std::to_string(icon.width) + " characters long";
+            error = "icon " + std::to_string(icon.id) + ": row " + std::to_string(y) + " is not " +
+                    std::to_string(icon.width) + " characters long";
             return std::nullopt;
         }
         for (int x = 0; x < icon.width; ++x) {
             const int index = PaletteIndex(row[x]);
             if (index == -2) {
-                error = "icon " + std::to_string(icon.id) + ": row " + std::to_string(y) +
-                        ", column " + std::to_string(x) + " holds '" + row[x] +
-                        "', neither a palette index nor '.'";
+                error = "icon " + std::to_string(icon.id) + ": row " + std::to_string(y) + ", column " +
+                        std::to_string(x) + " holds '" + row[x] + "', neither a palette index nor '.'";
                 return std::nullopt;
             }
             std::uint8_t* pixel = &image.pixels[(std::size_t(y) * icon.width + x) * 4];

@@ -29,8 +29,7 @@ std::optional<RgbaImage> ReadPng(const std::string& path, std::string& error) {
         return std::nullopt;
     }
     png.format = PNG_FORMAT_RGBA;
-    RgbaImage image{int(png.width), int(png.height),
-                    std::vector<std::uint8_t>(PNG_IMAGE_SIZE(png))};
+    RgbaImage image{int(png.width), int(png.height), std::vector<std::uint8_t>(PNG_IMAGE_SIZE(png))};
     if (!png_image_finish_read(&png, nullptr, image.pixels.data(), 0, nullptr)) {
         error = path + ": " + png.message;
         png_image_free(&png);

@@ -50,10 +50,8 @@ int main(int argc, char** argv) {
         const std::string_view text = argv[i];
         int size = 0;
         const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), size);
-        if (ec != std::errc{} || end != text.data() + text.size() || size <= 0 ||
-            size > kLargestSize) {
-            std::fprintf(stderr, "%s: size %s is not a number from 1 to %d\n", argv[0], argv[i],
-                         kLargestSize);
+        if (ec != std::errc{} || end != text.data() + text.size() || size <= 0 || size > kLargestSize) {
+            std::fprintf(stderr, "%s: size %s is not a number from 1 to %d\n", argv[0], argv[i], kLargestSize);
             return 2;
         }
         const auto dir = outdir / (std::to_string(size) + "x" + std::to_string(size)) / "apps";
@@ -63,8 +61,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s: %s: %s\n", argv[0], dir.c_str(), fsError.message().c_str());
             return 1;
         }
-        if (!packaging::WritePng(packaging::ScaleNearest(*image, size, size),
-                                 (dir / "tarvelo.png").string(), error)) {
+        if (!packaging::WritePng(packaging::ScaleNearest(*image, size, size), (dir / "tarvelo.png").string(), error)) {
             std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
             return 1;
         }

@@ -81,14 +81,30 @@ TEST_F(DialogTest, KeysAndButtonsEndTheDialogAsAUserWould) {
     };
     const std::vector<Case> cases = {
         {"Enter in an edit presses the default button",
-         [](DialogInput& in) { in.SetText(kEditName, "ok"); in.PressEnter(); }, IDOK, {"form:go"}},
-        {"Click on Go", [](DialogInput& in) { in.SetText(kEditName, "ok"); in.Click(IDOK); }, IDOK, {"form:go"}},
+         [](DialogInput& in) {
+             in.SetText(kEditName, "ok");
+             in.PressEnter();
+         },
+         IDOK,
+         {"form:go"}},
+        {"Click on Go",
+         [](DialogInput& in) {
+             in.SetText(kEditName, "ok");
+             in.Click(IDOK);
+         },
+         IDOK,
+         {"form:go"}},
         {"Escape cancels", [](DialogInput& in) { in.PressEscape(); }, IDCANCEL, {"form:cancel"}},
         {"Close box cancels", [](DialogInput& in) { in.CloseBox(); }, IDCANCEL, {"form:cancel"}},
         {"Cancel button", [](DialogInput& in) { in.Click(IDCANCEL); }, IDCANCEL, {"form:cancel"}},
         {"Enter on the focused Cancel button presses it",
-         [](DialogInput& in) { in.SetText(kEditName, "ok"); in.Focus(IDCANCEL); in.PressEnter(); },
-         IDCANCEL, {"form:cancel"}},
+         [](DialogInput& in) {
+             in.SetText(kEditName, "ok");
+             in.Focus(IDCANCEL);
+             in.PressEnter();
+         },
+         IDCANCEL,
+         {"form:cancel"}},
         {"Left open: cancelled", [](DialogInput&) {}, IDCANCEL, {"form:cancel"}},
     };
     BoxRecorder boxes;

@@ -12,9 +12,9 @@ using namespace fw::backend;
 
 TEST(DialogLayoutTest, AverageWidthIsTheRoundedMeanOf52Letters) {
     EXPECT_EQ(AverageCharWidth(52 * 6), 6);
-    EXPECT_EQ(AverageCharWidth(52 * 6 + 25), 6);   // 6.48
-    EXPECT_EQ(AverageCharWidth(52 * 6 + 26), 7);   // 6.5 rounds up
-    EXPECT_EQ(AverageCharWidth(52 * 5 + 51), 6);   // 5.98
+    EXPECT_EQ(AverageCharWidth(52 * 6 + 25), 6);  // 6.48
+    EXPECT_EQ(AverageCharWidth(52 * 6 + 26), 7);  // 6.5 rounds up
+    EXPECT_EQ(AverageCharWidth(52 * 5 + 51), 6);  // 5.98
 }
 
 TEST(DialogLayoutTest, DialogUnitsToPixels) {
@@ -24,12 +24,11 @@ TEST(DialogLayoutTest, DialogUnitsToPixels) {
         int x, y;
     };
     const Case cases[] = {
-        {4, {6, 13}, 6, 7},       // y 6.5 rounds half up
-        {258, {6, 13}, 387, 419}, // 387, 419.25
-        {92, {7, 15}, 161, 173},  // 161, 172.5
-        {0, {6, 13}, 0, 0},
-        {1, {5, 13}, 1, 2},       // 1.25, 1.625
-        {-4, {6, 13}, -6, -7},    // half away from zero
+        {4, {6, 13}, 6, 7},                            // y 6.5 rounds half up
+        {258, {6, 13}, 387, 419},                      // 387, 419.25
+        {92, {7, 15}, 161, 173},                       // 161, 172.5
+        {0, {6, 13}, 0, 0},       {1, {5, 13}, 1, 2},  // 1.25, 1.625
+        {-4, {6, 13}, -6, -7},                         // half away from zero
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DialogUnitsToPixelsX(c.units, c.base), c.x) << c.units;
@@ -43,11 +42,9 @@ TEST(DialogLayoutTest, ClassicFaceNamesMapToKinds) {
         FaceKind kind;
     };
     const Case cases[] = {
-        {"MS Sans Serif", FaceKind::SansSerif}, {"Helv", FaceKind::SansSerif},
-        {"ms shell dlg", FaceKind::SansSerif},  {"System", FaceKind::SansSerif},
-        {"", FaceKind::SansSerif},              {"Courier", FaceKind::Monospace},
-        {"Courier New", FaceKind::Monospace},   {"Tms Rmn", FaceKind::Serif},
-        {"DejaVu Sans", FaceKind::Named},
+        {"MS Sans Serif", FaceKind::SansSerif}, {"Helv", FaceKind::SansSerif}, {"ms shell dlg", FaceKind::SansSerif},
+        {"System", FaceKind::SansSerif},        {"", FaceKind::SansSerif},     {"Courier", FaceKind::Monospace},
+        {"Courier New", FaceKind::Monospace},   {"Tms Rmn", FaceKind::Serif},  {"DejaVu Sans", FaceKind::Named},
     };
     for (const Case& c : cases) EXPECT_EQ(ClassifyFaceName(c.face), c.kind) << c.face;
 }

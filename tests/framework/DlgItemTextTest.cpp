@@ -25,8 +25,8 @@ TEST_F(DlgItemTextTest, IntoACStringReadsAtMost255Bytes) {
         std::string typed;
         std::string expected;
     };
-    const std::string euro = "\xE2\x82\xAC";   // 3 bytes
-    const std::string eacute = "\xC3\xA9";     // 2 bytes
+    const std::string euro = "\xE2\x82\xAC";       // 3 bytes
+    const std::string eacute = "\xC3\xA9";         // 2 bytes
     const std::string smile = "\xF0\x9F\x98\x80";  // 4 bytes
     const Case cases[] = {
         {"", ""},
@@ -57,11 +57,9 @@ TEST_F(DlgItemTextTest, SmallBuffersTakeMaxCountMinusOneAndAZero) {
         int length;
     };
     const Case cases[] = {
-        {1, "", 0},
-        {2, "h", 1},
+        {1, "", 0},          {2, "h", 1},
         {3, "h", 1},  // "é" does not fit in the second byte alone
-        {4, "h\xC3\xA9", 3},
-        {10, "h\xC3\xA9llo", 6},
+        {4, "h\xC3\xA9", 3}, {10, "h\xC3\xA9llo", 6},
     };
     for (const Case& c : cases) {
         WithTyped(CString("h\xC3\xA9llo"), [&](CDialog& dialog) {

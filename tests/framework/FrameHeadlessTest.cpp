@@ -36,13 +36,19 @@ TEST_F(FrameTest, MenuItemsAndKeysAsAUserGivesThem) {
         {"checked item", [](HWND w) { return fw::testing::ChooseMenuItem(w, kCmdChecked); }, true, {"frame:checked"}},
         {"greyed item", [](HWND w) { return fw::testing::ChooseMenuItem(w, kCmdGreyed); }, false, {}},
         {"key-only command is no menu item",
-         [](HWND w) { return fw::testing::ChooseMenuItem(w, kCmdHelpKey); }, false, {}},
+         [](HWND w) { return fw::testing::ChooseMenuItem(w, kCmdHelpKey); },
+         false,
+         {}},
         {"F1", [](HWND w) { return fw::testing::PressKey(w, VK_F1); }, true, {"frame:helpkey"}},
-        {"Ctrl+Shift+G", [](HWND w) { return fw::testing::PressKey(w, 'G', FCONTROL | FSHIFT); }, true,
+        {"Ctrl+Shift+G",
+         [](HWND w) { return fw::testing::PressKey(w, 'G', FCONTROL | FSHIFT); },
+         true,
          {"frame:shortcut"}},
         {"G alone", [](HWND w) { return fw::testing::PressKey(w, 'G'); }, false, {}},
         {"Shift+F1", [](HWND w) { return fw::testing::PressKey(w, VK_F1, FSHIFT); }, false, {}},
-        {"command by its key", [](HWND w) { return fw::testing::UserCommand(w, kCmdHelpKey); }, true,
+        {"command by its key",
+         [](HWND w) { return fw::testing::UserCommand(w, kCmdHelpKey); },
+         true,
          {"frame:helpkey"}},
     };
     auto* frame = new ProbeFrame;
@@ -109,8 +115,8 @@ TEST_F(FrameTest, ShowAndUpdatePaintAtOnceWithTheDrawingCallsLogged) {
     auto* frame = new ProbeFrame;
     frame->painter = [](CPaintDC& dc, CWnd& wnd) {
         CFont font;
-        font.CreateFont(75, 0, 0, 0, FW_BOLD, 1, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                        CLIP_DEFAULT_PRECIS, PROOF_QUALITY, DEFAULT_PITCH | FF_DONTCARE, nullptr);
+        font.CreateFont(75, 0, 0, 0, FW_BOLD, 1, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                        PROOF_QUALITY, DEFAULT_PITCH | FF_DONTCARE, nullptr);
         EXPECT_EQ(dc.SelectObject(&font), nullptr);  // the default font was selected
         RECT client;
         wnd.GetClientRect(&client);
@@ -133,8 +139,8 @@ TEST_F(FrameTest, ShowAndUpdatePaintAtOnceWithTheDrawingCallsLogged) {
     std::vector<PaintCall::Kind> kinds;
     for (const PaintCall& call : log) kinds.push_back(call.kind);
     using K = PaintCall::Kind;
-    EXPECT_EQ(kinds, (std::vector<K>{K::BeginPaint, K::SelectFont, K::SetTextAlign, K::SetTextColor,
-                                     K::SetBkMode, K::TextOut, K::DeleteFont, K::EndPaint}));
+    EXPECT_EQ(kinds, (std::vector<K>{K::BeginPaint, K::SelectFont, K::SetTextAlign, K::SetTextColor, K::SetBkMode,
+                                     K::TextOut, K::DeleteFont, K::EndPaint}));
     auto text = std::find_if(log.begin(), log.end(), [](const PaintCall& c) { return c.kind == K::TextOut; });
     ASSERT_NE(text, log.end());
     EXPECT_EQ(text->window, sized->m_hWnd);
@@ -203,13 +209,13 @@ TEST_F(FrameTest, FontNeverCreatedIsNotSelected) {
     frame->UpdateWindow();
     EXPECT_FALSE(selected);
     const auto& log = fw::testing::PaintLog();
-    auto text = std::find_if(log.begin(), log.end(),
-                             [](const PaintCall& c) { return c.kind == PaintCall::Kind::TextOut; });
+    auto text =
+        std::find_if(log.begin(), log.end(), [](const PaintCall& c) { return c.kind == PaintCall::Kind::TextOut; });
     ASSERT_NE(text, log.end());
     EXPECT_TRUE(text->defaultFont);
-    EXPECT_EQ(std::count_if(log.begin(), log.end(),
-                            [](const PaintCall& c) { return c.kind == PaintCall::Kind::DeleteFont; }),
-              0);
+    EXPECT_EQ(
+        std::count_if(log.begin(), log.end(), [](const PaintCall& c) { return c.kind == PaintCall::Kind::DeleteFont; }),
+        0);
 }
 
 TEST_F(FrameTest, SleepBlocksForAtLeastTheTimeGiven) {

@@ -44,8 +44,8 @@ TEST_F(MessageBoxTest, BaseNameDropsDirectoryAndLastExtension) {
         const char* name;
     };
     const Case cases[] = {
-        {"/usr/bin/tool", "tool"},  {"/opt/X.EXE", "X"},  {"a.b.c", "a.b"},
-        {"/dir.d/plain", "plain"},  {"/x/.hidden", ".hidden"},
+        {"/usr/bin/tool", "tool"}, {"/opt/X.EXE", "X"},       {"a.b.c", "a.b"},
+        {"/dir.d/plain", "plain"}, {"/x/.hidden", ".hidden"},
     };
     for (const Case& c : cases) EXPECT_EQ(fw::backend::BaseNameWithoutExtension(c.path), c.name) << c.path;
 }

@@ -8,9 +8,7 @@ namespace {
 
 using MessageMapTest = HeadlessTest;
 
-void Command(CWnd& wnd, UINT id, UINT code = 0) {
-    wnd.SendMessage(WM_COMMAND, MAKEWPARAM(WORD(id), WORD(code)), 0);
-}
+void Command(CWnd& wnd, UINT id, UINT code = 0) { wnd.SendMessage(WM_COMMAND, MAKEWPARAM(WORD(id), WORD(code)), 0); }
 
 TEST_F(MessageMapTest, EachFrameEntryReachesItsHandler) {
     struct Case {
@@ -18,9 +16,8 @@ TEST_F(MessageMapTest, EachFrameEntryReachesItsHandler) {
         const char* handler;
     };
     const Case cases[] = {
-        {kCmdOpen, "frame:open"},       {kCmdChecked, "frame:checked"},
-        {kCmdGreyed, "frame:greyed"},   {kCmdAbout, "frame:about"},
-        {kCmdHelpKey, "frame:helpkey"}, {kCmdShortcut, "frame:shortcut"},
+        {kCmdOpen, "frame:open"},   {kCmdChecked, "frame:checked"}, {kCmdGreyed, "frame:greyed"},
+        {kCmdAbout, "frame:about"}, {kCmdHelpKey, "frame:helpkey"}, {kCmdShortcut, "frame:shortcut"},
     };
     auto* frame = new ProbeFrame;
     for (const Case& c : cases) {
@@ -46,8 +43,8 @@ TEST_F(MessageMapTest, NotificationCodeMustMatchToo) {
 
 TEST_F(MessageMapTest, DerivedEntryComesFirstAndTheRestChainsToTheBase) {
     auto* frame = new DerivedProbeFrame;
-    Command(*frame, kCmdAbout);   // replaced in the derived map
-    Command(*frame, kCmdChecked); // only in the base map
+    Command(*frame, kCmdAbout);    // replaced in the derived map
+    Command(*frame, kCmdChecked);  // only in the base map
     EXPECT_EQ(Trace(), (std::vector<std::string>{"derived:about", "frame:checked"}));
 }
 

@@ -19,14 +19,10 @@ ProbeFrame::~ProbeFrame() { --liveCount; }
 
 const MessageMap* ProbeFrame::GetThisMessageMap() {
     static const MessageMapEntry entries[] = {
-        OnMessage(WM_PAINT, &ProbeFrame::OnPaint),
-        OnCommand(kCmdOpen, &ProbeFrame::OnOpen),
-        OnCommand(kCmdChecked, &ProbeFrame::OnChecked),
-        OnCommand(kCmdGreyed, &ProbeFrame::OnGreyed),
-        OnCommand(kCmdExit, &ProbeFrame::OnExit),
-        OnCommand(kCmdAbout, &ProbeFrame::OnAbout),
-        OnCommand(kCmdHelpKey, &ProbeFrame::OnHelpKey),
-        OnCommand(kCmdShortcut, &ProbeFrame::OnShortcut),
+        OnMessage(WM_PAINT, &ProbeFrame::OnPaint),      OnCommand(kCmdOpen, &ProbeFrame::OnOpen),
+        OnCommand(kCmdChecked, &ProbeFrame::OnChecked), OnCommand(kCmdGreyed, &ProbeFrame::OnGreyed),
+        OnCommand(kCmdExit, &ProbeFrame::OnExit),       OnCommand(kCmdAbout, &ProbeFrame::OnAbout),
+        OnCommand(kCmdHelpKey, &ProbeFrame::OnHelpKey), OnCommand(kCmdShortcut, &ProbeFrame::OnShortcut),
     };
     static const MessageMap map{CFrameWnd::GetThisMessageMap(), entries};
     return &map;

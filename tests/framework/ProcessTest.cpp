@@ -85,10 +85,9 @@ TEST_F(ProcessTest, DefaultCaptionIsTheExecutableNameAndTheExitCodeIsZero) {
         env.push_back("QT_QPA_PLATFORM=offscreen");
         Outcome outcome = RunProgram(CopyAs(c.fileName), {}, env);
         EXPECT_EQ(outcome.status, 0) << c.fileName << "\n" << outcome.err;
-        EXPECT_NE(outcome.out.find(std::string("caption=") + c.caption + "\n"), std::string::npos)
-            << c.fileName << "\n" << outcome.out;
-        EXPECT_NE(outcome.out.find(std::string("appname=") + c.caption + "\n"), std::string::npos)
-            << outcome.out;
+        EXPECT_NE(outcome.out.find(std::string("caption=") + c.caption + "\n"), std::string::npos) << c.fileName << "\n"
+                                                                                                   << outcome.out;
+        EXPECT_NE(outcome.out.find(std::string("appname=") + c.caption + "\n"), std::string::npos) << outcome.out;
     }
 }
 
@@ -97,9 +96,8 @@ TEST_F(ProcessTest, NothingOfTheCommandLineReachesTheWindowSystem) {
     // not there, or take another style, name or geometry.
     std::vector<std::string> env = BaseEnvironment();
     env.push_back("QT_QPA_PLATFORM=offscreen");
-    Outcome outcome = RunProgram(CopyAs("probe"),
-                          {"-platform", "xcb", "-display", ":99", "-name", "Other", "--help", "-style", "none"},
-                          env);
+    Outcome outcome = RunProgram(
+        CopyAs("probe"), {"-platform", "xcb", "-display", ":99", "-name", "Other", "--help", "-style", "none"}, env);
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_NE(outcome.out.find("qtargs=1\n"), std::string::npos) << outcome.out;
     EXPECT_NE(outcome.out.find("caption=probe\n"), std::string::npos) << outcome.out;

@@ -83,10 +83,9 @@ TEST_F(QtDialogTest, GeometryIsInDialogUnitsOfTheDialogFont) {
         EXPECT_EQ(widget->font().pointSize(), 8);
 
         QFontMetrics metrics(widget->font());
-        const fw::backend::DialogBaseUnits base{
-            fw::backend::AverageCharWidth(metrics.horizontalAdvance(
-                "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")),
-            metrics.ascent() + metrics.descent()};
+        const fw::backend::DialogBaseUnits base{fw::backend::AverageCharWidth(metrics.horizontalAdvance(
+                                                    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")),
+                                                metrics.ascent() + metrics.descent()};
         const DialogTemplate& form = FormTemplate();
         QWidget* client = fw::qt::ClientOf(dialog);
         EXPECT_EQ(client->size(), QSize(fw::backend::DialogUnitsToPixelsX(form.cx, base),
@@ -339,8 +338,8 @@ TEST_F(QtDialogTest, RefusedGoShowsAPlainBoxOwnedByTheDialog) {
             okHasGlyph = !box->button(QMessageBox::Ok)->icon().isNull();
             parentIsDialog = box->parentWidget() == DialogWidget(dialog);
             EXPECT_EQ(box->textFormat(), Qt::PlainText);
-            dialogContentEnabled = fw::qt::ClientOf(dialog)->isEnabled() &&
-                                   Control<QLineEdit>(dialog, kEditName)->isEnabled();
+            dialogContentEnabled =
+                fw::qt::ClientOf(dialog)->isEnabled() && Control<QLineEdit>(dialog, kEditName)->isEnabled();
             dialogTakesInput = fw::testing::IsWindowEnabled(dialog);
             box->button(QMessageBox::Ok)->click();
         });

@@ -65,8 +65,6 @@ inline void WhenModalOpens(std::function<void()> act) {
     });
 }
 
-inline QMainWindow* MainWindowOf(CWnd& frame) {
-    return dynamic_cast<QMainWindow*>(fw::qt::WidgetOf(frame.m_hWnd));
-}
+inline QMainWindow* MainWindowOf(CWnd& frame) { return dynamic_cast<QMainWindow*>(fw::qt::WidgetOf(frame.m_hWnd)); }
 
 }  // namespace fwtest

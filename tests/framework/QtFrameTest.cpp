@@ -50,7 +50,7 @@ TEST_F(QtFrameTest, TitleAndMenuBarComeFromTheFrameResources) {
 
     std::vector<ItemSeen> items = ItemsOf(bar[0]->menu());
     const std::vector<ItemSeen> expected = {
-        {"&Open", false, true, false},   {"&Checked", false, true, true}, {"", true, true, false},
+        {"&Open", false, true, false},    {"&Checked", false, true, true}, {"", true, true, false},
         {"&Greyed", false, false, false}, {"E&xit", false, true, false},
     };
     ASSERT_EQ(items.size(), expected.size());

@@ -39,8 +39,8 @@ Extent BlueExtent(const QImage& image) {
 // point with its baseline there.
 void BannerPainter(CPaintDC& dc, CWnd& wnd) {
     CFont font;
-    font.CreateFont(40, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                    CLIP_DEFAULT_PRECIS, PROOF_QUALITY, DEFAULT_PITCH | FF_DONTCARE, nullptr);
+    font.CreateFont(40, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY,
+                    DEFAULT_PITCH | FF_DONTCARE, nullptr);
     dc.SelectObject(&font);
     RECT client;
     wnd.GetClientRect(&client);

@@ -16,10 +16,8 @@ const StringResource kStrings[] = {
 };
 
 const MenuItemResource kFileItems[] = {
-    {Kind::Command, "&Open", kCmdOpen, 0, {}},
-    {Kind::Command, "&Checked", kCmdChecked, MF_CHECKED, {}},
-    {Kind::Separator, nullptr, 0, 0, {}},
-    {Kind::Command, "&Greyed", kCmdGreyed, MF_GRAYED, {}},
+    {Kind::Command, "&Open", kCmdOpen, 0, {}}, {Kind::Command, "&Checked", kCmdChecked, MF_CHECKED, {}},
+    {Kind::Separator, nullptr, 0, 0, {}},      {Kind::Command, "&Greyed", kCmdGreyed, MF_GRAYED, {}},
     {Kind::Command, "E&xit", kCmdExit, 0, {}},
 };
 const MenuItemResource kHelpItems[] = {
@@ -69,10 +67,9 @@ const DialogTemplate kDialogs[] = {
 
 // 16 colours, the classic palette order.
 const std::array<COLORREF, 16> kPalette{
-    RGB(0, 0, 0),       RGB(128, 0, 0),   RGB(0, 128, 0),   RGB(128, 128, 0),
-    RGB(0, 0, 128),     RGB(128, 0, 128), RGB(0, 128, 128), RGB(192, 192, 192),
-    RGB(128, 128, 128), RGB(255, 0, 0),   RGB(0, 255, 0),   RGB(255, 255, 0),
-    RGB(0, 0, 255),     RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255),
+    RGB(0, 0, 0),     RGB(128, 0, 0),     RGB(0, 128, 0),     RGB(128, 128, 0),   RGB(0, 0, 128), RGB(128, 0, 128),
+    RGB(0, 128, 128), RGB(192, 192, 192), RGB(128, 128, 128), RGB(255, 0, 0),     RGB(0, 255, 0), RGB(255, 255, 0),
+    RGB(0, 0, 255),   RGB(255, 0, 255),   RGB(0, 255, 255),   RGB(255, 255, 255),
 };
 LPCTSTR const kIconRows[] = {
     "c..9",

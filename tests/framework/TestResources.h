@@ -14,14 +14,14 @@ constexpr UINT kCmdChecked = 702;
 constexpr UINT kCmdGreyed = 703;
 constexpr UINT kCmdExit = 704;
 constexpr UINT kCmdAbout = 705;
-constexpr UINT kCmdHelpKey = 710;    // F1 only
-constexpr UINT kCmdShortcut = 711;   // Ctrl+Shift+G only
+constexpr UINT kCmdHelpKey = 710;   // F1 only
+constexpr UINT kCmdShortcut = 711;  // Ctrl+Shift+G only
 constexpr const char* kFrameTitle = "Probe Frame";
 
 // Dialog templates.
-constexpr UINT kFormDialog = 720;    // two labelled edits, Go and Cancel
-constexpr UINT kNoticeDialog = 721;  // centred texts and an OK button
-constexpr UINT kMissingDialog = 799; // no such template
+constexpr UINT kFormDialog = 720;     // two labelled edits, Go and Cancel
+constexpr UINT kNoticeDialog = 721;   // centred texts and an OK button
+constexpr UINT kMissingDialog = 799;  // no such template
 
 constexpr int kEditName = 800;
 constexpr int kEditPlace = 801;

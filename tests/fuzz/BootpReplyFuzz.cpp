@@ -21,8 +21,7 @@ constexpr std::size_t kInputSize = 4 + 4 + 4 + 6 + 1;
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::array<std::uint8_t, kInputSize> input{};
     std::memcpy(input.data(), data, size < kInputSize ? size : kInputSize);
 

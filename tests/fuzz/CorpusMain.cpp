@@ -16,8 +16,7 @@ extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int*, char***) { retur
 
 namespace {
 
-std::vector<std::filesystem::path> Inputs(int argc, char** argv)
-{
+std::vector<std::filesystem::path> Inputs(int argc, char** argv) {
     std::vector<std::filesystem::path> inputs;
     for (int i = 1; i < argc; ++i) {
         const std::filesystem::path named(argv[i]);
@@ -36,8 +35,7 @@ std::vector<std::filesystem::path> Inputs(int argc, char** argv)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     LLVMFuzzerInitialize(&argc, &argv);
     const std::vector<std::filesystem::path> inputs = Inputs(argc, argv);
     if (inputs.empty()) {
@@ -53,7 +51,8 @@ int main(int argc, char** argv)
         const std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
         // Never a null pointer, not even for an empty input (as libFuzzer).
         static const std::uint8_t kEmpty = 0;
-        LLVMFuzzerTestOneInput(bytes.empty() ? &kEmpty : reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        LLVMFuzzerTestOneInput(bytes.empty() ? &kEmpty : reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                               bytes.size());
     }
     std::printf("%zu corpus inputs passed\n", inputs.size());
     return 0;

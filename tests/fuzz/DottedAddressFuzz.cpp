@@ -27,13 +27,9 @@ namespace {
 
 constexpr std::uint32_t kUntouched = 0xA5A5A5A5u;
 
-bool IsCWhiteSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+bool IsCWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
-std::uint32_t& Member(CUnitParamsDialog& record, int controlId)
-{
+std::uint32_t& Member(CUnitParamsDialog& record, int controlId) {
     switch (controlId) {
     case IDC_IP_ADDRESS: return record.m_ipAddress;
     case IDC_SUBNET_MASK: return record.m_subnetMask;
@@ -43,8 +39,7 @@ std::uint32_t& Member(CUnitParamsDialog& record, int controlId)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(data, std::find(data, data + size, std::uint8_t(0)));
     const std::uint32_t ours = ws::inet_addr(text.c_str());
 
@@ -55,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(Member(record, controlId) == ours, "ParseDottedAddress stores the conversion's value");
         FUZZ_CHECK(result == (ours == ws::INADDR_NONE ? -1 : 0), "ParseDottedAddress refuses exactly INADDR_NONE");
         for (const int other : {IDC_IP_ADDRESS, IDC_SUBNET_MASK, IDC_DEFAULT_GATEWAY}) {
-            if (other != controlId) FUZZ_CHECK(Member(record, other) == kUntouched, "only the selected member is written");
+            if (other != controlId)
+                FUZZ_CHECK(Member(record, other) == kUntouched, "only the selected member is written");
         }
     }
 

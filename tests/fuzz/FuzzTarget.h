@@ -27,7 +27,7 @@ inline constexpr int kSkipStatus = 77;
 
 }  // namespace fuzz
 
-#define FUZZ_CHECK(condition, what)                                  \
-    do {                                                             \
-        if (!(condition)) ::fuzz::Fail((what), data, size);          \
+#define FUZZ_CHECK(condition, what)                         \
+    do {                                                    \
+        if (!(condition)) ::fuzz::Fail((what), data, size); \
     } while (0)

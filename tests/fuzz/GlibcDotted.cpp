@@ -4,8 +4,7 @@
 
 namespace fuzz {
 
-std::optional<std::uint32_t> GlibcInetAton(const char* text)
-{
+std::optional<std::uint32_t> GlibcInetAton(const char* text) {
     in_addr address{};
     if (::inet_aton(text, &address) == 0) return std::nullopt;
     return address.s_addr;

@@ -24,24 +24,21 @@ constexpr std::size_t kLength = 17;
 constexpr int kBytes = 6;
 constexpr unsigned char kUntouched = 0xEE;
 
-int HexValue(unsigned char c)
-{
+int HexValue(unsigned char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
 
-bool KnownMaker(const unsigned char* bytes)
-{
+bool KnownMaker(const unsigned char* bytes) {
     return std::any_of(settings::kUnitMakerPrefixes.begin(), settings::kUnitMakerPrefixes.end(),
                        [bytes](const auto& prefix) { return std::equal(prefix.begin(), prefix.end(), bytes); });
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // What the rule says this text leaves behind.
     std::array<unsigned char, kBytes> expected;
     expected.fill(kUntouched);

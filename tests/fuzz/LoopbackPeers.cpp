@@ -15,8 +15,7 @@ namespace loopback {
 
 namespace {
 
-sockaddr_in LoopbackAddress(int host, std::uint16_t port)
-{
+sockaddr_in LoopbackAddress(int host, std::uint16_t port) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
@@ -31,8 +30,7 @@ constexpr int kMarkerWaitMs = 10000;
 
 }  // namespace
 
-Peer::Peer(int host, std::uint16_t port) : m_host(host), m_port(port)
-{
+Peer::Peer(int host, std::uint16_t port) : m_host(host), m_port(port) {
     m_fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (m_fd < 0) {
         m_error = std::string("socket: ") + std::strerror(errno);
@@ -46,28 +44,24 @@ Peer::Peer(int host, std::uint16_t port) : m_host(host), m_port(port)
     }
 }
 
-Peer::~Peer()
-{
+Peer::~Peer() {
     if (m_fd >= 0) ::close(m_fd);
 }
 
-bool Peer::SendTo(int host, std::uint16_t port, const std::vector<std::uint8_t>& bytes) const
-{
+bool Peer::SendTo(int host, std::uint16_t port, const std::vector<std::uint8_t>& bytes) const {
     const sockaddr_in to = LoopbackAddress(host, port);
     return ::sendto(m_fd, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to) ==
            ssize_t(bytes.size());
 }
 
-int Peer::Drain() const
-{
+int Peer::Drain() const {
     int taken = 0;
     char buffer[2048];
     while (::recv(m_fd, buffer, sizeof buffer, 0) >= 0) ++taken;
     return taken;
 }
 
-bool Peer::WaitForDatagram(int waitMs) const
-{
+bool Peer::WaitForDatagram(int waitMs) const {
     pollfd waiting{m_fd, POLLIN, 0};
     for (;;) {
         const int ready = ::poll(&waiting, 1, waitMs);
@@ -76,8 +70,7 @@ bool Peer::WaitForDatagram(int waitMs) const
     }
 }
 
-bool WaitForLoopbackDelivery()
-{
+bool WaitForLoopbackDelivery() {
     static Peer receiver(kMarkerHost, kMarkerPort);
     static Peer sender(kMarkerHost, 0);
     if (!receiver.ok() || !sender.ok()) return false;
@@ -87,8 +80,7 @@ bool WaitForLoopbackDelivery()
     return receiver.WaitForDatagram(kMarkerWaitMs) && receiver.Drain() == 1;
 }
 
-int RaiseReceiveBuffer(int fd, int bytes)
-{
+int RaiseReceiveBuffer(int fd, int bytes) {
     if (::setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &bytes, sizeof bytes) != 0)
         ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
     int got = 0;
@@ -97,8 +89,7 @@ int RaiseReceiveBuffer(int fd, int bytes)
     return got;
 }
 
-long ReceiveBufferDrops()
-{
+long ReceiveBufferDrops() {
     std::ifstream snmp("/proc/net/snmp");
     std::string header, values;
     while (std::getline(snmp, header)) {

@@ -20,8 +20,7 @@ constexpr std::size_t kInputSize = 4 + 16 + 4;
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::array<std::uint8_t, kInputSize> input{};
     std::memcpy(input.data(), data, size < kInputSize ? size : kInputSize);
 

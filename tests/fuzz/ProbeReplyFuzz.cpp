@@ -32,11 +32,11 @@ namespace {
 
 using Call = ws::testing::Call;
 
-constexpr int kUnitHosts = 4;          // 127.0.0.1 to 127.0.0.4
+constexpr int kUnitHosts = 4;  // 127.0.0.1 to 127.0.0.4
 constexpr std::uint16_t kAgentPort = 161;
 constexpr std::uint16_t kOtherPort = 162;
 constexpr std::uint16_t kProbePort = 10001;
-constexpr int kProbeHost = 1;          // the probe's socket takes any local address
+constexpr int kProbeHost = 1;  // the probe's socket takes any local address
 constexpr std::size_t kRecordSize = 4;
 constexpr std::size_t kMaxRecords = 230;  // more than the 200 receives
 constexpr std::size_t kLengthRange = 401;
@@ -59,8 +59,7 @@ ws::u_long LoopbackHost(int host) { return ws::htonl((127u << 24) | unsigned(hos
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // One CPU: loopback datagrams are delivered in the order sent.
     const std::string why = netns::EnterPrivateNetwork({.oneCpu = true});
     if (!why.empty()) fuzz::Skip(why);
@@ -78,8 +77,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const int unitHost = 1 + data[0] % kUnitHosts;
 
@@ -118,7 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const long dropsBefore = loopback::ReceiveBufferDrops();
     for (const Datagram& d : queue) FUZZ_CHECK(d.sender->SendTo(kProbeHost, kProbePort, d.bytes), "a datagram is sent");
     FUZZ_CHECK(loopback::WaitForLoopbackDelivery(), "every datagram reached its socket");
-    FUZZ_CHECK(loopback::ReceiveBufferDrops() == dropsBefore, "the probe socket dropped nothing (its buffer is too small)");
+    FUZZ_CHECK(loopback::ReceiveBufferDrops() == dropsBefore,
+               "the probe socket dropped nothing (its buffer is too small)");
 
     std::fill(std::begin(record.m_packet), std::end(record.m_packet), 0xAA);
     ws::testing::ResetCallLog();

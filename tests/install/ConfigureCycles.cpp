@@ -28,8 +28,7 @@
 
 namespace {
 
-int CountEntries(const char* directory)
-{
+int CountEntries(const char* directory) {
     DIR* dir = ::opendir(directory);
     if (dir == nullptr) return -1;
     int count = 0;
@@ -40,8 +39,7 @@ int CountEntries(const char* directory)
 }
 
 // Every child of the process, ended ones not yet waited for among them.
-int CountChildren()
-{
+int CountChildren() {
     int count = 0;
     DIR* tasks = ::opendir("/proc/self/task");
     if (tasks == nullptr) return -1;
@@ -54,8 +52,7 @@ int CountChildren()
     return count;
 }
 
-long ResidentKilobytes()
-{
+long ResidentKilobytes() {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
         if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
@@ -68,20 +65,17 @@ struct Held {
     long residentKb;
 };
 
-Held Measure()
-{
+Held Measure() {
     // The directory listing holds a descriptor of its own while it counts.
     return {CountEntries("/proc/self/fd") - 1, CountChildren(), ResidentKilobytes()};
 }
 
-void ReportHeld(int cycle, const Held& held)
-{
-    std::printf("held after=%d descriptors=%d children=%d resident-kb=%ld\n", cycle, held.descriptors,
-                held.children, held.residentKb);
+void ReportHeld(int cycle, const Held& held) {
+    std::printf("held after=%d descriptors=%d children=%d resident-kb=%ld\n", cycle, held.descriptors, held.children,
+                held.residentKb);
 }
 
-int SuccessfulSends()
-{
+int SuccessfulSends() {
     int sent = 0;
     for (const auto& record : ws::testing::CallLog())
         if (record.call == ws::testing::Call::sendto && record.result == int(bootp::kReplySize)) ++sent;
@@ -90,8 +84,7 @@ int SuccessfulSends()
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 6) {
         std::fprintf(stderr, "usage: %s <count> <ip address> <subnet mask> <gateway> <hardware address>\n",
                      argc > 0 ? argv[0] : "install_configure_cycles");

@@ -79,9 +79,12 @@ CyclesOutput ParseOutput(const std::string& text) {
     const std::regex held(R"(held after=(\d+) descriptors=(-?\d+) children=(-?\d+) resident-kb=(-?\d+))");
     for (const auto& line : install::Lines(text)) {
         std::smatch m;
-        if (line.starts_with("box ")) out.boxes.push_back(line.substr(4));
-        else if (line.starts_with("short ")) out.short_.push_back(line.substr(6));
-        else if (line.starts_with("cycles=")) out.summary = line;
+        if (line.starts_with("box "))
+            out.boxes.push_back(line.substr(4));
+        else if (line.starts_with("short "))
+            out.short_.push_back(line.substr(6));
+        else if (line.starts_with("cycles="))
+            out.summary = line;
         else if (std::regex_match(line, m, held))
             out.held[std::stoi(m[1])] = Held{std::stoi(m[2]), std::stoi(m[3]), std::stol(m[4])};
     }
@@ -103,12 +106,13 @@ protected:
 
     // Runs `program` as the ordinary user (a member of kHelperGroup if
     // `inGroup`) for `cycles` Configures; its output.
-    CyclesOutput Run(const std::string& program, int cycles, const std::string& logName,
-                     std::chrono::seconds limit, bool inGroup = false) {
+    CyclesOutput Run(const std::string& program, int cycles, const std::string& logName, std::chrono::seconds limit,
+                     bool inGroup = false) {
         const auto f = Fields(Network());
-        auto argv = AsOrdinaryUser(
-            {program, std::to_string(cycles), f.ipAddress, f.subnetMask, f.gateway, f.hardwareAddress});
-        if (inGroup) *std::find(argv.begin(), argv.end(), "--clear-groups") = "--groups=" + std::to_string(kHelperGroup);
+        auto argv =
+            AsOrdinaryUser({program, std::to_string(cycles), f.ipAddress, f.subnetMask, f.gateway, f.hardwareAddress});
+        if (inGroup)
+            *std::find(argv.begin(), argv.end(), "--clear-groups") = "--groups=" + std::to_string(kHelperGroup);
         auto child = netns::ChildProcess::Start(argv, Dir().File(logName), {}, Dir().File(logName + ".errors"));
         EXPECT_TRUE(child.Valid());
         const int status = child.Wait(limit);
@@ -215,8 +219,8 @@ TEST_F(HelperConfigure, ThousandConfiguresThroughTheHelperSendEveryReplyAndLeave
 #ifdef TARVELO_LEAK_CHECK
     // The sanitizers keep freed memory in quarantine, so the resident size
     // grows by design; LeakSanitizer checks for leaks at the program's end.
-    std::cout << "resident memory after the first cycle " << first.residentKb << " kB, at the end "
-              << last.residentKb << " kB (not compared in a sanitized build)\n";
+    std::cout << "resident memory after the first cycle " << first.residentKb << " kB, at the end " << last.residentKb
+              << " kB (not compared in a sanitized build)\n";
 #else
     EXPECT_GT(first.residentKb, 0);
     EXPECT_LE(last.residentKb, first.residentKb + kResidentSlackKb)
@@ -226,7 +230,7 @@ TEST_F(HelperConfigure, ThousandConfiguresThroughTheHelperSendEveryReplyAndLeave
     // Every reply reached the unit, from port 67, as the golden one.
     const auto f = Fields(Network());
     const auto expected = golden::BootpReplyFor(golden::AddressBytes(f.ipAddress), golden::AddressBytes(f.subnetMask),
-                                                    golden::AddressBytes(f.gateway), Network().UnitHardwareAddress());
+                                                golden::AddressBytes(f.gateway), Network().UnitHardwareAddress());
     const std::size_t all = std::size_t(kSoakCycles * kRepliesPerCycle);
     netns::WaitUntil([&] { return unit.Record().datagrams.size() >= all; }, 30s);
     const auto record = unit.Record();

@@ -21,9 +21,9 @@ using packaging::ScaleNearest;
 
 // A 16-colour palette whose entries tell their own index apart in every byte.
 constexpr COLORREF kTestPalette[16] = {
-    RGB(0, 1, 2),     RGB(10, 11, 12),  RGB(20, 21, 22),  RGB(30, 31, 32),
-    RGB(40, 41, 42),  RGB(50, 51, 52),  RGB(60, 61, 62),  RGB(70, 71, 72),
-    RGB(80, 81, 82),  RGB(90, 91, 92),  RGB(100, 101, 102), RGB(110, 111, 112),
+    RGB(0, 1, 2),       RGB(10, 11, 12),    RGB(20, 21, 22),    RGB(30, 31, 32),
+    RGB(40, 41, 42),    RGB(50, 51, 52),    RGB(60, 61, 62),    RGB(70, 71, 72),
+    RGB(80, 81, 82),    RGB(90, 91, 92),    RGB(100, 101, 102), RGB(110, 111, 112),
     RGB(120, 121, 122), RGB(130, 131, 132), RGB(140, 141, 142), RGB(250, 251, 252),
 };
 
@@ -104,12 +104,9 @@ TEST(IconImage, MalformedPicturesAreRefusedWithTheirPlace) {
         const char* errorMentions;
     };
     const Case cases[] = {
-        {"a row too short", shortRow, "row 1"},
-        {"a row too long", longRow, "row 1"},
-        {"a letter past F", badChar, "column 1"},
-        {"a space", space, "column 1"},
-        {"a missing row text", nullRow, "row 1"},
-        {"fewer rows than the height", oneRow, "rows"},
+        {"a row too short", shortRow, "row 1"},   {"a row too long", longRow, "row 1"},
+        {"a letter past F", badChar, "column 1"}, {"a space", space, "column 1"},
+        {"a missing row text", nullRow, "row 1"}, {"fewer rows than the height", oneRow, "rows"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -134,8 +131,7 @@ TEST(IconImage, NearestNeighbourTakesTheSourcePixelUnderEachCentre) {
                 // The centre of target pixel x lies at (x + 0.5) * 32 / size.
                 const int sx = int((x + 0.5) * 32 / size);
                 const int sy = int((y + 0.5) * 32 / size);
-                ASSERT_EQ(Pixel(scaled, x, y), Pixel(*image, sx, sy))
-                    << "size " << size << ", pixel " << x << "," << y;
+                ASSERT_EQ(Pixel(scaled, x, y), Pixel(*image, sx, sy)) << "size " << size << ", pixel " << x << "," << y;
             }
     }
 }
@@ -147,8 +143,7 @@ TEST(IconImage, WholeFactorsGiveSquareBlocks) {
     ASSERT_TRUE(image) << error;
     const auto scaled = ScaleNearest(*image, 8, 8);
     for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x)
-            EXPECT_EQ(Pixel(scaled, x, y), Pixel(*image, x / 4, y / 4)) << x << "," << y;
+        for (int x = 0; x < 8; ++x) EXPECT_EQ(Pixel(scaled, x, y), Pixel(*image, x / 4, y / 4)) << x << "," << y;
 }
 
 TEST(IconImage, PngFileReadsBackAsTheSamePixels) {

@@ -41,7 +41,7 @@ std::string BuiltPackage(std::string& error) {
         if (entry.path().extension() == ".deb") found.push_back(entry.path().string());
     if (found.size() == 1) return found.front();
     error = std::to_string(found.size()) + " packages in " TARVELO_PACKAGE_OUTPUT_DIR
-            " (the test install.package builds it; ctest runs it first)";
+                                           " (the test install.package builds it; ctest runs it first)";
     return "";
 }
 
@@ -56,17 +56,14 @@ bool HaveProgram(const std::string& program) {
 }
 
 std::string Explain(const netns::Argv& argv, const netns::RunResult& result) {
-    return netns::Describe(argv) + " exited with " + std::to_string(result.exitCode) + ":\n" +
-           result.Both();
+    return netns::Describe(argv) + " exited with " + std::to_string(result.exitCode) + ":\n" + result.Both();
 }
 
 std::set<std::string> FilesUnder(const std::string& root) {
     std::set<std::string> files;
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::end(it);
-         it.increment(ec)) {
-        if (!it->is_directory(ec) || it->is_symlink(ec))
-            files.insert(fs::relative(it->path(), root, ec).string());
+    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::end(it); it.increment(ec)) {
+        if (!it->is_directory(ec) || it->is_symlink(ec)) files.insert(fs::relative(it->path(), root, ec).string());
     }
     return files;
 }

@@ -86,7 +86,10 @@ TEST_F(InstallTree, ProgramAndHelperAreExecutablesAndTheRestIsPlainData) {
     }
     for (const auto& program : programs) {
         const auto elf = netns::ReadFile(Installed(program)).substr(0, 4);
-        EXPECT_EQ(elf, "\x7f" "ELF") << program;
+        EXPECT_EQ(elf,
+                  "\x7f"
+                  "ELF")
+            << program;
     }
 }
 
@@ -123,7 +126,8 @@ TEST_F(InstallTree, DesktopEntryIsValidAndNamesTheProgramAndIcon) {
     std::map<std::string, std::string> keys;
     std::vector<std::string> groups;
     for (const auto& line : install::Lines(netns::ReadFile(entry))) {
-        if (line.starts_with("[")) groups.push_back(line);
+        if (line.starts_with("["))
+            groups.push_back(line);
         else if (const auto eq = line.find('='); eq != std::string::npos && !line.starts_with("#"))
             keys[line.substr(0, eq)] = line.substr(eq + 1);
     }

@@ -40,11 +40,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using ::testing::HasSubstr;
 using install::AsOrdinaryUser;
 using install::CredentialsOf;
 using install::kOrdinaryUser;
 using install::OrdinaryHome;
+using ::testing::HasSubstr;
 
 // Installs the built package for one test and purges it afterwards.
 class PackageOnMachine {
@@ -60,8 +60,7 @@ public:
         const auto& name = m_facts["name"];
         if (const auto status = install::PackageStatus(name); status != "not-installed")
             return "the package " + name + " is on this machine already (" + status +
-                   "); these tests install and purge it, so they leave it alone. `dpkg -P " + name +
-                   "` lets them run.";
+                   "); these tests install and purge it, so they leave it alone. `dpkg -P " + name + "` lets them run.";
         *skip = false;
         std::string error;
         const auto deb = install::BuiltPackage(error);
@@ -144,8 +143,8 @@ TEST_F(InstalledPackage, ProgramStartsUnderTheOffscreenPlatform) {
     netns::TempDir logs;
     auto environment = home.Environment();
     environment.push_back("QT_QPA_PLATFORM=offscreen");
-    auto program = netns::ChildProcess::Start(AsOrdinaryUser({m_package.Program()}), logs.File("program.log"),
-                                              environment);
+    auto program =
+        netns::ChildProcess::Start(AsOrdinaryUser({m_package.Program()}), logs.File("program.log"), environment);
     ASSERT_TRUE(program.Valid());
     // Still running after three seconds: it came up and waits in its message
     // loop (a program that cannot start ends at once, with status 1).
@@ -222,8 +221,8 @@ TEST_F(OrdinaryUserConfigure, BindsPort67AndSendsTheFiveReplies) {
     auto environment = home.Environment();
     environment.push_back("DISPLAY=" + display.Name());
     environment.push_back("QT_QPA_PLATFORM=xcb");
-    auto program = netns::ChildProcess::Start(AsOrdinaryUser({m_package.Program()}), Dir().File("program.log"),
-                                              environment);
+    auto program =
+        netns::ChildProcess::Start(AsOrdinaryUser({m_package.Program()}), Dir().File("program.log"), environment);
     ASSERT_TRUE(program.Valid());
 
     const auto main = user.WaitForWindow("Tarvelo", 30s);
@@ -264,9 +263,9 @@ TEST_F(OrdinaryUserConfigure, BindsPort67AndSendsTheFiveReplies) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
     if (status == -1) program.Stop();
 
-    const auto expected = golden::BootpReplyFor(
-        golden::AddressBytes(fields.ipAddress), golden::AddressBytes(fields.subnetMask),
-        golden::AddressBytes(fields.gateway), Network().UnitHardwareAddress());
+    const auto expected =
+        golden::BootpReplyFor(golden::AddressBytes(fields.ipAddress), golden::AddressBytes(fields.subnetMask),
+                              golden::AddressBytes(fields.gateway), Network().UnitHardwareAddress());
     const auto record = unit.Record();
     ASSERT_EQ(record.datagrams.size(), 5u);
     for (const auto& d : record.datagrams) {

@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <fstream>
 
-
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -29,9 +28,7 @@ OrdinaryHome::OrdinaryHome() {
     for (const auto& path : {home, runtime}) EXPECT_EQ(chown(path.c_str(), kOrdinaryUser, kOrdinaryGroup), 0);
 }
 
-netns::Environment OrdinaryHome::Environment() const {
-    return {"HOME=" + home, "XDG_RUNTIME_DIR=" + runtime};
-}
+netns::Environment OrdinaryHome::Environment() const { return {"HOME=" + home, "XDG_RUNTIME_DIR=" + runtime}; }
 
 std::string OpenToEveryone(const std::string& top, const std::string& path) {
     const fs::path root = fs::path(top).lexically_normal();

@@ -63,8 +63,10 @@ TEST_F(Package, HoldsTheInstallTreeUnderUsrOwnedByRoot) {
         std::smatch m;
         ASSERT_TRUE(std::regex_match(text, m, line)) << text;
         EXPECT_EQ(m[2].str(), "root/root") << text;
-        if (m[1].str()[0] == 'd') dirs.insert(m[3]);
-        else files[m[3]] = Entry{m[1], m[2]};
+        if (m[1].str()[0] == 'd')
+            dirs.insert(m[3]);
+        else
+            files[m[3]] = Entry{m[1], m[2]};
     }
     const std::string prefix = m_facts.at("prefix");
     std::set<std::string> expected;
@@ -145,8 +147,7 @@ TEST_F(Package, LintianReportsNoError) {
     // What it found besides errors, for the log.
     std::cout << result.Both();
     EXPECT_EQ(result.exitCode, 0) << install::Explain(argv, result);
-    for (const auto& line : install::Lines(result.output))
-        EXPECT_FALSE(line.starts_with("E: ")) << line;
+    for (const auto& line : install::Lines(result.output)) EXPECT_FALSE(line.starts_with("E: ")) << line;
 }
 
 }  // namespace

@@ -17,14 +17,19 @@ TEST(Screenshots, ProgramSavesTheThreePicturesAndEnds) {
     if (!install::HaveProgram("unshare") || !install::HaveProgram("ip"))
         GTEST_SKIP() << "unshare or ip is missing: no private network for the probe";
     const auto probe = netns::RunProgram({"unshare", "--user", "--map-root-user", "--net", "true"});
-    if (probe.exitCode != 0)
-        GTEST_SKIP() << "cannot make a private network namespace here: " << probe.Both();
+    if (probe.exitCode != 0) GTEST_SKIP() << "cannot make a private network namespace here: " << probe.Both();
 
     netns::TempDir dir;
     ASSERT_FALSE(dir.Path().empty());
     // In the namespace, from the temporary directory, where the pictures go.
-    const netns::Argv argv{"unshare", "--user", "--map-root-user", "--net", "sh", "-c",
-                           "ip link set lo up && cd \"$1\" && exec \"$0\"", TARVELO_SCREENSHOT_PROGRAM,
+    const netns::Argv argv{"unshare",
+                           "--user",
+                           "--map-root-user",
+                           "--net",
+                           "sh",
+                           "-c",
+                           "ip link set lo up && cd \"$1\" && exec \"$0\"",
+                           TARVELO_SCREENSHOT_PROGRAM,
                            dir.Path()};
     const auto result = netns::RunProgram(argv, {"QT_QPA_PLATFORM=offscreen"}, std::chrono::seconds(60));
     ASSERT_EQ(result.exitCode, 0) << install::Explain(argv, result);

@@ -19,8 +19,8 @@ netns::RunResult Dpkg(const netns::Argv& args) {
         [&] {
             result = netns::RunProgram(argv, {"DEBIAN_FRONTEND=noninteractive"}, std::chrono::minutes(4));
             const auto said = result.Both();
-            const bool locked = said.find("frontend lock") != std::string::npos ||
-                                said.find("database is locked") != std::string::npos;
+            const bool locked =
+                said.find("frontend lock") != std::string::npos || said.find("database is locked") != std::string::npos;
             return !locked;
         },
         std::chrono::minutes(2), 1s);

@@ -54,8 +54,7 @@ std::string UserAtKeyboard::WaitForWindow(const std::string& title, std::chrono:
     return found;
 }
 
-bool UserAtKeyboard::WaitForNewWindow(const std::vector<std::string>& known,
-                                      std::chrono::milliseconds limit) const {
+bool UserAtKeyboard::WaitForNewWindow(const std::vector<std::string>& known, std::chrono::milliseconds limit) const {
     return netns::WaitUntil(
         [&] {
             for (const auto& w : Shown())
@@ -65,9 +64,7 @@ bool UserAtKeyboard::WaitForNewWindow(const std::vector<std::string>& known,
         limit, std::chrono::milliseconds(100));
 }
 
-std::string UserAtKeyboard::Focus(const std::string& id) const {
-    return Xdotool({"windowfocus", "--sync", id});
-}
+std::string UserAtKeyboard::Focus(const std::string& id) const { return Xdotool({"windowfocus", "--sync", id}); }
 
 std::string UserAtKeyboard::Keys(const std::vector<std::string>& keys) const {
     std::vector<std::string> args{"key", "--clearmodifiers"};
@@ -75,8 +72,6 @@ std::string UserAtKeyboard::Keys(const std::vector<std::string>& keys) const {
     return Xdotool(args);
 }
 
-std::string UserAtKeyboard::Type(const std::string& text) const {
-    return Xdotool({"type", "--delay", "20", text});
-}
+std::string UserAtKeyboard::Type(const std::string& text) const { return Xdotool({"type", "--delay", "20", text}); }
 
 }  // namespace install

@@ -10,7 +10,7 @@
 namespace install {
 
 struct ShownWindow {
-    std::string id;     // the X window id, in decimal
+    std::string id;  // the X window id, in decimal
     std::string title;
 };
 

@@ -13,10 +13,9 @@ std::string VirtualDisplay::Start(const netns::TempDir& dir) {
     m_logPath = dir.File("xvfb.log");
     // -displayfd 1: the server picks a free number and writes it to its
     // standard output once it accepts clients.
-    m_server = netns::ChildProcess::Start(
-        {"Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-nolisten", "unix", "-ac", "-noreset",
-         "-screen", "0", "1024x768x24"},
-        m_outPath, {}, m_logPath);
+    m_server = netns::ChildProcess::Start({"Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-nolisten", "unix", "-ac",
+                                           "-noreset", "-screen", "0", "1024x768x24"},
+                                          m_outPath, {}, m_logPath);
     if (!m_server.Valid()) return "Xvfb could not be started";
     std::string number;
     const bool ready = netns::WaitUntil(

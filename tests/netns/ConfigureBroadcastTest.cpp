@@ -30,7 +30,8 @@ constexpr std::uint16_t kSentinelPort = 6767;
 const std::vector<C> kOneBroadcast = testcalls::OneBroadcast();
 
 std::vector<unsigned char> GoldenFor(const TypedFields& f, const std::array<unsigned char, 6>& mac) {
-    return golden::BootpReplyFor(golden::AddressBytes(f.ipAddress), golden::AddressBytes(f.subnetMask), golden::AddressBytes(f.gateway), mac);
+    return golden::BootpReplyFor(golden::AddressBytes(f.ipAddress), golden::AddressBytes(f.subnetMask),
+                                 golden::AddressBytes(f.gateway), mac);
 }
 
 // A hardware address with the second maker prefix, not U's.

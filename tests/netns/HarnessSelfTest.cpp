@@ -45,10 +45,12 @@ TEST_F(HarnessSelfTest, StandInTakesTheBroadcastReplyForItsHardwareAddressAndCon
     ASSERT_EQ(server.Error(), "");
     auto otherMac = Network().UnitHardwareAddress();
     otherMac[5] ^= 0xff;
-    const auto forOther = golden::BootpReplyFor(golden::AddressBytes("10.77.0.30"), golden::AddressBytes(plan::kSubnetMask),
-                                             golden::AddressBytes(plan::kToolAddress), otherMac);
-    const auto forUnit = golden::BootpReplyFor(golden::AddressBytes("10.77.0.20"), golden::AddressBytes(plan::kSubnetMask),
-                                            golden::AddressBytes(plan::kToolAddress), Network().UnitHardwareAddress());
+    const auto forOther =
+        golden::BootpReplyFor(golden::AddressBytes("10.77.0.30"), golden::AddressBytes(plan::kSubnetMask),
+                              golden::AddressBytes(plan::kToolAddress), otherMac);
+    const auto forUnit =
+        golden::BootpReplyFor(golden::AddressBytes("10.77.0.20"), golden::AddressBytes(plan::kSubnetMask),
+                              golden::AddressBytes(plan::kToolAddress), Network().UnitHardwareAddress());
     ASSERT_EQ(server.SendTo(plan::kLimitedBroadcast, plan::kBootpClientPort, forOther), 0);
     ASSERT_EQ(server.SendTo(plan::kLimitedBroadcast, plan::kBootpClientPort, forUnit), 0);
 
@@ -105,22 +107,23 @@ TEST_F(HarnessSelfTest, CaptureOnTheUnitsSideDecodesABroadcastReply) {
     ASSERT_EQ(capture.Start(), "");
     RawUdp server("0.0.0.0", plan::kBootpServerPort, /*broadcast=*/true);
     ASSERT_EQ(server.Error(), "");
-    ASSERT_EQ(server.SendTo(plan::kLimitedBroadcast, plan::kBootpClientPort,
-                            golden::BootpReplyFor(golden::AddressBytes("10.77.0.20"), golden::AddressBytes(plan::kSubnetMask),
-                                               golden::AddressBytes(plan::kToolAddress), Network().UnitHardwareAddress())),
-              0);
+    ASSERT_EQ(
+        server.SendTo(plan::kLimitedBroadcast, plan::kBootpClientPort,
+                      golden::BootpReplyFor(golden::AddressBytes("10.77.0.20"), golden::AddressBytes(plan::kSubnetMask),
+                                            golden::AddressBytes(plan::kToolAddress), Network().UnitHardwareAddress())),
+        0);
     ASSERT_EQ(capture.WaitFor("dhcp", 1), "");
     ASSERT_EQ(capture.Stop(), "");
 
     // Wireshark names the BOOTP fields "dhcp".
-    const auto decoded = DecodeFields(Dir(), capture.File(), "dhcp",
-                                      {"udp.srcport", "ip.dst", "dhcp.ip.your", "dhcp.hw.mac_addr",
-                                       "dhcp.option.subnet_mask", "dhcp.option.router"});
+    const auto decoded = DecodeFields(
+        Dir(), capture.File(), "dhcp",
+        {"udp.srcport", "ip.dst", "dhcp.ip.your", "dhcp.hw.mac_addr", "dhcp.option.subnet_mask", "dhcp.option.router"});
     ASSERT_EQ(decoded.error, "");
     ASSERT_EQ(decoded.rows.size(), 1u);
-    EXPECT_EQ(decoded.rows[0], (std::vector<std::string>{"67", plan::kLimitedBroadcast, "10.77.0.20",
-                                                         Network().UnitMacText(), plan::kSubnetMask,
-                                                         plan::kToolAddress}));
+    EXPECT_EQ(decoded.rows[0],
+              (std::vector<std::string>{"67", plan::kLimitedBroadcast, "10.77.0.20", Network().UnitMacText(),
+                                        plan::kSubnetMask, plan::kToolAddress}));
 }
 
 class IsolatedHarnessSelfTest : public PrivateNetworkTest {

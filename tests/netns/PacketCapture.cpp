@@ -54,9 +54,8 @@ std::string PacketCapture::Start() {
             if (!m_process.Running()) return true;
             if (ReadFile(m_logPath).find("Capturing on") == std::string::npos) return false;
             RunProgram(m_network.InTool({TARVELO_STANDIN_PROGRAM, "send", plan::kToolAddress,
-                                         std::to_string(kMarkerPort), kMarkerDestination,
-                                         std::to_string(kMarkerPort), "0", "1",
-                                         m_dir.File("capture-marker.record")}));
+                                         std::to_string(kMarkerPort), kMarkerDestination, std::to_string(kMarkerPort),
+                                         "0", "1", m_dir.File("capture-marker.record")}));
             return !DecodeFields(m_dir, m_filePath, kMarkerFilter, {"frame.number"}).rows.empty();
         },
         kStartLimit, std::chrono::milliseconds(100));

@@ -35,9 +35,9 @@ private:
 };
 
 struct Decoded {
-    std::string error;                          // "" when tshark read the file
-    std::vector<std::vector<std::string>> rows; // one row a packet, one entry a field
-    std::string verbose;                        // the -V text, when asked for
+    std::string error;                           // "" when tshark read the file
+    std::vector<std::vector<std::string>> rows;  // one row a packet, one entry a field
+    std::string verbose;                         // the -V text, when asked for
 };
 
 // The given fields of every packet that matches `displayFilter`.

@@ -50,7 +50,7 @@ bool WriteUdpPcap(const std::string& path, const UdpEnds& ends, const std::vecto
     NetU16(frame, 0x4000);  // don't fragment
     frame.push_back(64);    // time to live
     frame.push_back(kProtocolUdp);
-    NetU16(frame, 0);       // checksum, filled below
+    NetU16(frame, 0);  // checksum, filled below
     frame.insert(frame.end(), ends.sourceAddress.begin(), ends.sourceAddress.end());
     frame.insert(frame.end(), ends.destinationAddress.begin(), ends.destinationAddress.end());
     const std::uint16_t checksum = HeaderChecksum(frame.data() + ipStart, 20);

@@ -62,14 +62,12 @@ bool UnitMacFromSettings(std::array<unsigned char, 6>& mac) {
 
 std::string MacText(const std::array<unsigned char, 6>& mac) {
     char text[18];
-    std::snprintf(text, sizeof text, "%02x:%02x:%02x:%02x:%02x:%02x",
-                  mac[0], mac[1], mac[2], mac[3], mac[4], mac[5]);
+    std::snprintf(text, sizeof text, "%02x:%02x:%02x:%02x:%02x:%02x", mac[0], mac[1], mac[2], mac[3], mac[4], mac[5]);
     return text;
 }
 
 PrivateNetwork::PrivateNetwork() {
-    const std::string base = kNamePrefix + std::to_string(getpid()) + "-" +
-                             std::to_string(g_networkCount++);
+    const std::string base = kNamePrefix + std::to_string(getpid()) + "-" + std::to_string(g_networkCount++);
     m_tool = base + "-tool";
     m_unit = base + "-unit";
 }
@@ -86,8 +84,7 @@ std::string PrivateNetwork::Ip(const std::string& ns, const Argv& args) {
 
 std::string PrivateNetwork::Create(Layout layout) {
     if (geteuid() != 0) return "making network namespaces with ip netns needs root";
-    if (!UnitMacFromSettings(m_unitMac))
-        return "neither UNIT_MAKER_PREFIXES prefix is a unicast hardware address";
+    if (!UnitMacFromSettings(m_unitMac)) return "neither UNIT_MAKER_PREFIXES prefix is a unicast hardware address";
     RemoveLeftovers();
 
     std::string error = RunIp({"ip", "netns", "add", m_tool});

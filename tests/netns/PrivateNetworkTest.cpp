@@ -40,8 +40,6 @@ void PrivateNetworkTest::GiveUnitAddress(const std::string& address) {
     ASSERT_EQ(error, "");
 }
 
-std::string PrivateNetworkTest::Log(const std::string& logName) const {
-    return ReadFile(m_dir.File(logName));
-}
+std::string PrivateNetworkTest::Log(const std::string& logName) const { return ReadFile(m_dir.File(logName)); }
 
 }  // namespace netns

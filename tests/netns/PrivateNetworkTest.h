@@ -38,8 +38,7 @@ protected:
 
     // Starts a program inside U, its output in Dir()/logName. It runs until
     // the test stops it or TearDown does.
-    ChildProcess& StartInUnit(const Argv& argv, const std::string& logName,
-                              const Environment& environment = {});
+    ChildProcess& StartInUnit(const Argv& argv, const std::string& logName, const Environment& environment = {});
     // Runs a program inside U to its end.
     RunResult RunInUnit(const Argv& argv, const Environment& environment = {});
 

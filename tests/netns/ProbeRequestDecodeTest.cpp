@@ -36,10 +36,10 @@ TEST(ProbeRequestDecode, WiresharkReadsAVersion1GetRequestForIfNumber) {
                               golden::AddressBytes(plan::kUnitAddress), plan::kSnmpPort},
                              request));
 
-    const auto decoded = DecodeFields(dir, file, "snmp",
-                                      {"snmp.version", "snmp.community", "snmp.data", "snmp.request_id",
-                                       "snmp.error_status", "snmp.error_index", "snmp.name", "snmp.value.int",
-                                       "_ws.malformed", "_ws.expert"});
+    const auto decoded =
+        DecodeFields(dir, file, "snmp",
+                     {"snmp.version", "snmp.community", "snmp.data", "snmp.request_id", "snmp.error_status",
+                      "snmp.error_index", "snmp.name", "snmp.value.int", "_ws.malformed", "_ws.expert"});
     ASSERT_EQ(decoded.error, "");
     // version 0 is SNMP version 1; data 0 is get-request; one binding.
     EXPECT_THAT(decoded.rows, ElementsAre(ElementsAre("0", community, "0", std::to_string(golden::kProbeRequestId), "0",

@@ -26,9 +26,7 @@ std::string Quoted(const std::string& text) {
 
 }  // namespace
 
-std::string ToolCommunity() {
-    return std::string(settings::kProbeCommunity.begin(), settings::kProbeCommunity.end());
-}
+std::string ToolCommunity() { return std::string(settings::kProbeCommunity.begin(), settings::kProbeCommunity.end()); }
 
 SnmpAgent::SnmpAgent(const PrivateNetwork& network, const TempDir& dir)
     : m_network(network), m_dir(dir), m_logPath(dir.File("snmpd.log")) {}
@@ -48,11 +46,11 @@ std::string SnmpAgent::Start(const std::string& community) {
 
     const std::string listenOn = "udp:" + std::to_string(plan::kSnmpPort);
     m_process = ChildProcess::Start(
-        m_network.InUnit({"snmpd", "-f", "-Lo", "-C", "-c", conf, "-p", m_dir.File("snmpd.pid"), listenOn}),
-        m_logPath, AgentEnvironment());
+        m_network.InUnit({"snmpd", "-f", "-Lo", "-C", "-c", conf, "-p", m_dir.File("snmpd.pid"), listenOn}), m_logPath,
+        AgentEnvironment());
     if (!m_process.Valid()) return "snmpd did not start";
-    const bool ready = WaitUntil(
-        [&] { return !m_process.Running() || Get("127.0.0.1", community).exitCode == 0; }, kReadyLimit);
+    const bool ready =
+        WaitUntil([&] { return !m_process.Running() || Get("127.0.0.1", community).exitCode == 0; }, kReadyLimit);
     if (!ready || !m_process.Running()) return "snmpd does not answer: " + Log();
     return "";
 }

@@ -88,10 +88,12 @@ protected:
 const SystemFault kNoRouteRows[] = {
     {{"ConfigureReportsEachOfTheFiveSends", Command::Configure, C::sendto, "sendto failure",
       testcalls::BroadcastSends(), testcalls::kCloseCleanup},
-     "WSAENETUNREACH:", {0, 1, 2, 3, 4}},
+     "WSAENETUNREACH:",
+     {0, 1, 2, 3, 4}},
     {{"VerifyReportsTheSendThenNotActive", Command::Verify, C::sendto, "sendto failure", testcalls::kProbeStart,
       testcalls::kCloseCleanup},
-     "WSAENETUNREACH:", {}},
+     "WSAENETUNREACH:",
+     {}},
 };
 
 TEST_P(NoRoute, BoxesInOrder) {
@@ -152,8 +154,7 @@ protected:
             if (!WarmUp(command)) _exit(6);
             const rlimit limit{kDescriptorLimit, kDescriptorLimit};
             if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(3);
-            while (dup(channel[1]) >= 0) {
-            }
+            while (dup(channel[1]) >= 0) {}
             if (errno != EMFILE) _exit(4);
             const std::string report = RunAndReport(command);
             const bool written = write(channel[1], report.data(), report.size()) == ssize_t(report.size());
@@ -241,10 +242,12 @@ private:
 const SystemFault kNoDescriptorRows[] = {
     {{"ConfigureCannotOpenItsSocket", Command::Configure, C::socket, "Invalid Socket returned",
       testcalls::First(testcalls::kBroadcastSetUp, 2), testcalls::kCleanup},
-     "WSAEMFILE:", {}},
+     "WSAEMFILE:",
+     {}},
     {{"VerifyCannotOpenItsSocketThenNotActive", Command::Verify, C::socket, "Invalid Socket returned",
       testcalls::First(testcalls::kProbeStart, 2), testcalls::kCleanup},
-     "WSAEMFILE:", {}},
+     "WSAEMFILE:",
+     {}},
 };
 
 TEST_P(NoDescriptorLeft, BoxesInOrder) {

@@ -69,8 +69,8 @@ std::string UnitStandIn::Listen() {
     return "";
 }
 
-std::string UnitStandIn::SendLater(const std::string& fromAddress, std::uint16_t fromPort,
-                                   const std::string& toAddress, std::uint16_t toPort, int delayMs, int length) {
+std::string UnitStandIn::SendLater(const std::string& fromAddress, std::uint16_t fromPort, const std::string& toAddress,
+                                   std::uint16_t toPort, int delayMs, int length) {
     m_process = ChildProcess::Start(
         m_network.InUnit({TARVELO_STANDIN_PROGRAM, "send", fromAddress, std::to_string(fromPort), toAddress,
                           std::to_string(toPort), std::to_string(delayMs), std::to_string(length), m_recordPath}),

@@ -20,7 +20,8 @@ inline constexpr const char* kConfigured = "address=10.77.0.20/24 router=10.77.0
 
 // The pieces in U: the stand-in, snmpd, the capture.
 struct UnitSide {
-    UnitSide(const PrivateNetwork& network, const TempDir& dir) : unit(network, dir), agent(network, dir), capture(network, dir) {}
+    UnitSide(const PrivateNetwork& network, const TempDir& dir)
+        : unit(network, dir), agent(network, dir), capture(network, dir) {}
 
     // The stand-in listening, snmpd answering the tool's community, the
     // capture running, in that order: "" or why the first that failed did not.

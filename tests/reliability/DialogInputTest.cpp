@@ -45,15 +45,13 @@ const FieldInfo kFields[] = {
 constexpr std::size_t kPaste = 100000;
 constexpr std::size_t kReadLimit = 255;
 
-std::string Padded(std::string text, std::size_t length, char fill)
-{
+std::string Padded(std::string text, std::size_t length, char fill) {
     text.resize(length, fill);
     return text;
 }
 
 // A good text for each field, and what a case does to it.
-std::string GoodText(Field field)
-{
+std::string GoodText(Field field) {
     const UnitFields good;
     switch (field) {
     case Field::Ip: return good.ip;
@@ -67,17 +65,16 @@ std::string GoodText(Field field)
 struct InputCase {
     std::string name;
     Field field;
-    std::string typed;     // what goes into the field, every byte of it
+    std::string typed;  // what goes into the field, every byte of it
     bool accepted;
-    std::string read;      // accepted: the text the member then holds
+    std::string read;  // accepted: the text the member then holds
 };
 
 std::ostream& operator<<(std::ostream& os, const InputCase& c) { return os << c.name; }
 
 std::string Name(const FieldInfo& f, const char* what) { return std::string(f.name) + what; }
 
-std::vector<InputCase> AllCases()
-{
+std::vector<InputCase> AllCases() {
     std::vector<InputCase> cases;
     auto add = [&](const FieldInfo& f, const char* what, std::string typed, bool accepted, std::string read = {}) {
         cases.push_back({Name(f, what), f.field, std::move(typed), accepted, std::move(read)});
@@ -126,16 +123,14 @@ std::vector<InputCase> AllCases()
 
 const std::vector<InputCase> kCases = AllCases();
 
-const FieldInfo& InfoOf(Field field)
-{
+const FieldInfo& InfoOf(Field field) {
     for (const FieldInfo& f : kFields)
         if (f.field == field) return f;
     return kFields[0];
 }
 
 // The member string of each field, in check order.
-CString& Member(Field field)
-{
+CString& Member(Field field) {
     switch (field) {
     case Field::Ip: return theParamsDialog.m_strIpAddress;
     case Field::Mask: return theParamsDialog.m_strSubnetMask;
@@ -149,8 +144,7 @@ constexpr const char kUnread[] = "(not read)";
 
 class BadDialogInput : public StartedShell, public ::testing::WithParamInterface<InputCase> {};
 
-TEST_P(BadDialogInput, CutOrRefusedAndNothingElse)
-{
+TEST_P(BadDialogInput, CutOrRefusedAndNothingElse) {
     const InputCase& c = GetParam();
     const FieldInfo& info = InfoOf(c.field);
     for (const FieldInfo& f : kFields) Member(f.field) = kUnread;

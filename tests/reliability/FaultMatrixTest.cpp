@@ -97,9 +97,9 @@ const CallErrors kErrors[] = {
       {WSAEHOSTUNREACH, "WSAEHOSTUNREACH", "Unrecognized Error"}}},
 };
 
-const CallErrors& ErrorsOf(C call)
-{
-    return *std::find_if(std::begin(kErrors), std::end(kErrors), [call](const CallErrors& e) { return e.call == call; });
+const CallErrors& ErrorsOf(C call) {
+    return *std::find_if(std::begin(kErrors), std::end(kErrors),
+                         [call](const CallErrors& e) { return e.call == call; });
 }
 
 // One case of the matrix.
@@ -114,8 +114,7 @@ std::ostream& operator<<(std::ostream& os, const FaultCase& c) { return os << c.
 
 // Each row with each code of its call; the broadcast's send row also with
 // each pattern of failed sends.
-std::vector<FaultCase> AllCases()
-{
+std::vector<FaultCase> AllCases() {
     const std::vector<std::pair<const char*, std::vector<int>>> sendPatterns = {
         {"AllFive", {0, 1, 2, 3, 4}}, {"Third", {2}}, {"FirstAndLast", {0, 4}}};
     std::vector<FaultCase> cases;
@@ -136,8 +135,7 @@ const std::vector<FaultCase> kCases = AllCases();
 
 bool IsBroadcastSendRow(const FaultCase& c) { return testfaults::IsBroadcastSend(*c.row); }
 
-void Inject(const FaultCase& c)
-{
+void Inject(const FaultCase& c) {
     if (IsBroadcastSendRow(c)) {
         // Send k fails: k sends go through before it.
         for (int k : c.failedSends) ws::testing::FailCall(C::sendto, c.error.code, k);
@@ -149,8 +147,7 @@ void Inject(const FaultCase& c)
 // The operation's own calls and boxes (the probe's collection not included).
 std::vector<C> ExpectedCalls(const FaultCase& c) { return testfaults::ExpectedCalls(*c.row); }
 
-std::vector<ExpectedBox> ExpectedBoxes(const FaultCase& c)
-{
+std::vector<ExpectedBox> ExpectedBoxes(const FaultCase& c) {
     return testfaults::FailureBoxes(*c.row, c.error.text, c.failedSends);
 }
 
@@ -159,8 +156,7 @@ int ExpectedResult(const FaultCase& c) { return IsBroadcastSendRow(c) ? 0 : -1; 
 constexpr unsigned char kOldPacket = 0xAA;
 
 // An address as the record holds it (network byte order), as its wire bytes.
-golden::Address WireBytes(std::uint32_t held)
-{
+golden::Address WireBytes(std::uint32_t held) {
     golden::Address bytes;
     std::memcpy(bytes.data(), &held, sizeof held);
     return bytes;
@@ -168,8 +164,7 @@ golden::Address WireBytes(std::uint32_t held)
 
 // What the packet buffer must hold afterwards: untouched, or the datagram the
 // operation writes over it, from the golden packets for the record's values.
-std::vector<unsigned char> ExpectedPacket(const FaultCase& c, const CUnitParamsDialog& record)
-{
+std::vector<unsigned char> ExpectedPacket(const FaultCase& c, const CUnitParamsDialog& record) {
     std::vector<unsigned char> packet(CUnitParamsDialog::kPacketSize, kOldPacket);
     if (c.row->failing != C::sendto) return packet;
     if (c.row->command == Command::Configure) {
@@ -178,16 +173,15 @@ std::vector<unsigned char> ExpectedPacket(const FaultCase& c, const CUnitParamsD
         return golden::BootpReplyFor(WireBytes(record.m_ipAddress), WireBytes(record.m_subnetMask),
                                      WireBytes(record.m_gateway), mac);
     }
-    const auto request = golden::ProbeRequestFor(
-        std::string_view(settings::kProbeCommunity.data(), settings::kProbeCommunity.size()));
+    const auto request =
+        golden::ProbeRequestFor(std::string_view(settings::kProbeCommunity.data(), settings::kProbeCommunity.size()));
     std::copy(request.begin(), request.end(), packet.begin());
     return packet;
 }
 
 // The failing call left the injected code; every socket released is the one
 // that was made.
-void ExpectCallRecords(const FaultCase& c)
-{
+void ExpectCallRecords(const FaultCase& c) {
     const auto log = ws::testing::CallLog();
     SOCKET made = INVALID_SOCKET;
     std::size_t failures = 0;
@@ -210,15 +204,13 @@ void ExpectCallRecords(const FaultCase& c)
 
 class FaultMatrix : public StartedShell, public ::testing::WithParamInterface<FaultCase> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         StartedShell::SetUp();
         m_unit.ip = "127.0.0.1";
     }
 
     // The record as an accepted press of Go leaves it.
-    void Accept(CUnitParamsDialog& record)
-    {
+    void Accept(CUnitParamsDialog& record) {
         ASSERT_EQ(record.ParseDottedAddress(CString(m_unit.ip), IDC_IP_ADDRESS), 0);
         ASSERT_EQ(record.ParseHardwareAddress(CString(m_unit.hardware)), 0);
         ASSERT_EQ(record.ParseDottedAddress(CString(m_unit.gateway), IDC_DEFAULT_GATEWAY), 0);
@@ -229,69 +221,71 @@ protected:
     UnitFields m_unit;
 };
 
-TEST_P(FaultMatrix, OperationCalledDirectly)
-{
+TEST_P(FaultMatrix, OperationCalledDirectly) {
     const FaultCase& c = GetParam();
-    netns::InPrivateNetwork([&] {
-        auto record = std::make_unique<CUnitParamsDialog>();
-        Accept(*record);
-        std::fill(std::begin(record->m_packet), std::end(record->m_packet), kOldPacket);
-        const std::vector<unsigned char> packet = ExpectedPacket(c, *record);
-        Inject(c);
+    netns::InPrivateNetwork(
+        [&] {
+            auto record = std::make_unique<CUnitParamsDialog>();
+            Accept(*record);
+            std::fill(std::begin(record->m_packet), std::end(record->m_packet), kOldPacket);
+            const std::vector<unsigned char> packet = ExpectedPacket(c, *record);
+            Inject(c);
 
-        const int result = c.row->command == Command::Configure ? record->SendConfiguration()
-                                                                               : record->StartProbe();
+            const int result =
+                c.row->command == Command::Configure ? record->SendConfiguration() : record->StartProbe();
 
-        EXPECT_EQ(result, ExpectedResult(c));
-        ExpectBoxes(ExpectedBoxes(c));
-        EXPECT_EQ(ws::testing::CallSequence(), ExpectedCalls(c));
-        ExpectCallRecords(c);
-        EXPECT_EQ(ws::testing::StartCount(), 0) << "Windows Sockets released";
-        EXPECT_TRUE(std::equal(packet.begin(), packet.end(), record->m_packet)) << "the packet buffer";
+            EXPECT_EQ(result, ExpectedResult(c));
+            ExpectBoxes(ExpectedBoxes(c));
+            EXPECT_EQ(ws::testing::CallSequence(), ExpectedCalls(c));
+            ExpectCallRecords(c);
+            EXPECT_EQ(ws::testing::StartCount(), 0) << "Windows Sockets released";
+            EXPECT_TRUE(std::equal(packet.begin(), packet.end(), record->m_packet)) << "the packet buffer";
 
-        if (c.row->command == Command::Verify) {
-            EXPECT_EQ(record->m_probeSocket, INVALID_SOCKET);
-            const std::size_t calls = ws::testing::CallLog().size();
-            m_boxes.clear();
-            record->CollectProbeReply();
-            EXPECT_EQ(ws::testing::CallLog().size(), calls) << "no receive, no close, no clean-up";
-            ExpectBoxes({{kUnitNotActive, kProbeCaption, calls}});
-            EXPECT_EQ(ws::testing::StartCount(), 0);
-        }
-    }, netns::kLoopbackBroadcast);
+            if (c.row->command == Command::Verify) {
+                EXPECT_EQ(record->m_probeSocket, INVALID_SOCKET);
+                const std::size_t calls = ws::testing::CallLog().size();
+                m_boxes.clear();
+                record->CollectProbeReply();
+                EXPECT_EQ(ws::testing::CallLog().size(), calls) << "no receive, no close, no clean-up";
+                ExpectBoxes({{kUnitNotActive, kProbeCaption, calls}});
+                EXPECT_EQ(ws::testing::StartCount(), 0);
+            }
+        },
+        netns::kLoopbackBroadcast);
 }
 
-TEST_P(FaultMatrix, ThroughTheCommand)
-{
+TEST_P(FaultMatrix, ThroughTheCommand) {
     const FaultCase& c = GetParam();
-    netns::InPrivateNetwork([&] {
-        const bool configure = c.row->command == Command::Configure;
-        int dialogs = 0;
-        fw::testing::SetDialogDriver([&](fw::testing::DialogInput& input) {
-            ++dialogs;
-            Accepting(m_unit)(input);
-        });
-        if (!configure) Accept(theParamsDialog);
-        std::fill(std::begin(theParamsDialog.m_packet), std::end(theParamsDialog.m_packet), kOldPacket);
-        CUnitParamsDialog expectedValues;
-        Accept(expectedValues);
-        const std::vector<unsigned char> packet = ExpectedPacket(c, expectedValues);
-        const int paintsBefore = fw::testing::InvalidationCount(m_window);
-        Inject(c);
+    netns::InPrivateNetwork(
+        [&] {
+            const bool configure = c.row->command == Command::Configure;
+            int dialogs = 0;
+            fw::testing::SetDialogDriver([&](fw::testing::DialogInput& input) {
+                ++dialogs;
+                Accepting(m_unit)(input);
+            });
+            if (!configure) Accept(theParamsDialog);
+            std::fill(std::begin(theParamsDialog.m_packet), std::end(theParamsDialog.m_packet), kOldPacket);
+            CUnitParamsDialog expectedValues;
+            Accept(expectedValues);
+            const std::vector<unsigned char> packet = ExpectedPacket(c, expectedValues);
+            const int paintsBefore = fw::testing::InvalidationCount(m_window);
+            Inject(c);
 
-        EXPECT_TRUE(fw::testing::ChooseMenuItem(m_window, configure ? ID_ADMIN_CONFIGURE : ID_ADMIN_VERIFY));
+            EXPECT_TRUE(fw::testing::ChooseMenuItem(m_window, configure ? ID_ADMIN_CONFIGURE : ID_ADMIN_VERIFY));
 
-        EXPECT_EQ(dialogs, configure ? 1 : 0);
-        ExpectBoxes(testfaults::CommandBoxes(*c.row, c.error.text, c.failedSends));
-        EXPECT_EQ(ws::testing::CallSequence(), ExpectedCalls(c));
-        ExpectCallRecords(c);
-        EXPECT_EQ(ws::testing::StartCount(), 0) << "Windows Sockets released";
-        EXPECT_TRUE(std::equal(packet.begin(), packet.end(), theParamsDialog.m_packet)) << "the packet buffer";
-        EXPECT_TRUE(FrameExists());
-        EXPECT_TRUE(fw::testing::IsWindowEnabled(m_window));
-        EXPECT_EQ(fw::testing::InvalidationCount(m_window), paintsBefore + 1) << "one repaint at the end";
-        EXPECT_EQ(fw::testing::PostedQuit(), std::nullopt);
-    }, netns::kLoopbackBroadcast);
+            EXPECT_EQ(dialogs, configure ? 1 : 0);
+            ExpectBoxes(testfaults::CommandBoxes(*c.row, c.error.text, c.failedSends));
+            EXPECT_EQ(ws::testing::CallSequence(), ExpectedCalls(c));
+            ExpectCallRecords(c);
+            EXPECT_EQ(ws::testing::StartCount(), 0) << "Windows Sockets released";
+            EXPECT_TRUE(std::equal(packet.begin(), packet.end(), theParamsDialog.m_packet)) << "the packet buffer";
+            EXPECT_TRUE(FrameExists());
+            EXPECT_TRUE(fw::testing::IsWindowEnabled(m_window));
+            EXPECT_EQ(fw::testing::InvalidationCount(m_window), paintsBefore + 1) << "one repaint at the end";
+            EXPECT_EQ(fw::testing::PostedQuit(), std::nullopt);
+        },
+        netns::kLoopbackBroadcast);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFailureRow, FaultMatrix, ::testing::ValuesIn(kCases),

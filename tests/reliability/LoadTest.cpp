@@ -49,26 +49,22 @@ constexpr SenderAddress kStrays[] = {{1, 162}, {1, 0}, {2, 161}, {2, 162}, {3, 1
 
 // Datagram n of the flood: 0 to 400 bytes, so empty ones and ones too
 // large for the 300-byte buffer among them.
-std::vector<std::uint8_t> FloodDatagram(int n)
-{
+std::vector<std::uint8_t> FloodDatagram(int n) {
     return std::vector<std::uint8_t>(std::size_t((n * 37) % 401), static_cast<std::uint8_t>(n));
 }
 
 class Flood {
 public:
-    Flood()
-    {
+    Flood() {
         for (const SenderAddress& s : kStrays) m_senders.push_back(std::make_unique<loopback::Peer>(s.host, s.port));
     }
-    std::string Error() const
-    {
+    std::string Error() const {
         for (const auto& s : m_senders)
             if (!s->ok()) return s->error();
         return {};
     }
     // Sends datagrams `from` to `to` - 1 of the flood, round the senders.
-    bool Send(int from, int to) const
-    {
+    bool Send(int from, int to) const {
         for (int n = from; n < to; ++n)
             if (!m_senders[std::size_t(n) % m_senders.size()]->SendTo(kUnitHost, kProbePort, FloodDatagram(n)))
                 return false;
@@ -100,54 +96,55 @@ const LoadCase kLoadCases[] = {
 
 class ProbeUnderLoad : public StartedShell, public ::testing::WithParamInterface<LoadCase> {};
 
-TEST_P(ProbeUnderLoad, CollectionAfterTheFloodIsQueued)
-{
+TEST_P(ProbeUnderLoad, CollectionAfterTheFloodIsQueued) {
     const LoadCase& c = GetParam();
-    netns::InPrivateNetwork([&] {
-        loopback::Peer unit(kUnitHost, kAgentPort);
-        ASSERT_TRUE(unit.ok()) << unit.error();
-        const Flood flood;
-        ASSERT_EQ(flood.Error(), "");
-        auto record = std::make_unique<CUnitParamsDialog>();
-        ASSERT_EQ(record->ParseDottedAddress(CString("127.0.0.1"), IDC_IP_ADDRESS), 0);
+    netns::InPrivateNetwork(
+        [&] {
+            loopback::Peer unit(kUnitHost, kAgentPort);
+            ASSERT_TRUE(unit.ok()) << unit.error();
+            const Flood flood;
+            ASSERT_EQ(flood.Error(), "");
+            auto record = std::make_unique<CUnitParamsDialog>();
+            ASSERT_EQ(record->ParseDottedAddress(CString("127.0.0.1"), IDC_IP_ADDRESS), 0);
 
-        ASSERT_EQ(record->StartProbe(), 0);
-        // On the POSIX layer a SOCKET is the system's descriptor.
-        const int buffer = loopback::RaiseReceiveBuffer(int(record->m_probeSocket), kProbeBuffer);
-        ASSERT_TRUE(unit.WaitForDatagram(kRequestWaitMs)) << "the request reached the unit";
-        unit.Drain();
+            ASSERT_EQ(record->StartProbe(), 0);
+            // On the POSIX layer a SOCKET is the system's descriptor.
+            const int buffer = loopback::RaiseReceiveBuffer(int(record->m_probeSocket), kProbeBuffer);
+            ASSERT_TRUE(unit.WaitForDatagram(kRequestWaitMs)) << "the request reached the unit";
+            unit.Drain();
 
-        const long dropsBefore = loopback::ReceiveBufferDrops();
-        const int ahead = c.answerAfter < 0 ? kFlood : c.answerAfter;
-        ASSERT_TRUE(flood.Send(0, ahead));
-        if (c.answerAfter >= 0) {
-            ASSERT_TRUE(unit.SendTo(kUnitHost, kProbePort, kAnswer));
-        }
-        ASSERT_TRUE(flood.Send(ahead, kFlood));
-        ASSERT_TRUE(loopback::WaitForLoopbackDelivery());
-        const long dropped = loopback::ReceiveBufferDrops() - dropsBefore;
+            const long dropsBefore = loopback::ReceiveBufferDrops();
+            const int ahead = c.answerAfter < 0 ? kFlood : c.answerAfter;
+            ASSERT_TRUE(flood.Send(0, ahead));
+            if (c.answerAfter >= 0) {
+                ASSERT_TRUE(unit.SendTo(kUnitHost, kProbePort, kAnswer));
+            }
+            ASSERT_TRUE(flood.Send(ahead, kFlood));
+            ASSERT_TRUE(loopback::WaitForLoopbackDelivery());
+            const long dropped = loopback::ReceiveBufferDrops() - dropsBefore;
 
-        m_boxes.clear();
-        ws::testing::ResetCallLog();
-        record->CollectProbeReply();
+            m_boxes.clear();
+            ws::testing::ResetCallLog();
+            record->CollectProbeReply();
 
-        ExpectBoxes({{c.active ? kUnitActive : kUnitNotActive, kProbeCaption, c.receives}});
-        std::vector<C> calls(c.receives, C::recvfrom);
-        calls.insert(calls.end(), {C::closesocket, C::WSACleanup});
-        EXPECT_EQ(ws::testing::CallSequence(), calls);
-        EXPECT_EQ(CountCalls(C::recvfrom), c.receives);
-        EXPECT_EQ(ws::testing::StartCount(), 0);
-        EXPECT_EQ(record->m_probeSocket, INVALID_SOCKET);
-        if (c.active) {
-            EXPECT_TRUE(std::equal(kAnswer.begin(), kAnswer.end(), record->m_packet)) << "the answer received";
-        }
+            ExpectBoxes({{c.active ? kUnitActive : kUnitNotActive, kProbeCaption, c.receives}});
+            std::vector<C> calls(c.receives, C::recvfrom);
+            calls.insert(calls.end(), {C::closesocket, C::WSACleanup});
+            EXPECT_EQ(ws::testing::CallSequence(), calls);
+            EXPECT_EQ(CountCalls(C::recvfrom), c.receives);
+            EXPECT_EQ(ws::testing::StartCount(), 0);
+            EXPECT_EQ(record->m_probeSocket, INVALID_SOCKET);
+            if (c.active) {
+                EXPECT_TRUE(std::equal(kAnswer.begin(), kAnswer.end(), record->m_packet)) << "the answer received";
+            }
 
-        if (dropped != 0) {
-            GTEST_SKIP() << "only " << kFlood + (c.answerAfter >= 0) - dropped
-                         << " datagrams could be queued here (receive buffer " << buffer
-                         << " bytes; a larger one needs CAP_NET_ADMIN)";
-        }
-    }, netns::kLoopbackBroadcast);
+            if (dropped != 0) {
+                GTEST_SKIP() << "only " << kFlood + (c.answerAfter >= 0) - dropped
+                             << " datagrams could be queued here (receive buffer " << buffer
+                             << " bytes; a larger one needs CAP_NET_ADMIN)";
+            }
+        },
+        netns::kLoopbackBroadcast);
 }
 
 INSTANTIATE_TEST_SUITE_P(TenThousandDatagrams, ProbeUnderLoad, ::testing::ValuesIn(kLoadCases),
@@ -158,28 +155,29 @@ INSTANTIATE_TEST_SUITE_P(TenThousandDatagrams, ProbeUnderLoad, ::testing::Values
 // wait ends, no datagram is the answer: exactly 200 receives, not active.
 class VerifyUnderLoad : public StartedShell {};
 
-TEST_F(VerifyUnderLoad, FloodDuringTheWaitIsNotActive)
-{
-    netns::InPrivateNetwork([&] {
-        loopback::Peer unit(kUnitHost, kAgentPort);
-        ASSERT_TRUE(unit.ok()) << unit.error();
-        const Flood flood;
-        ASSERT_EQ(flood.Error(), "");
-        ASSERT_EQ(theParamsDialog.ParseDottedAddress(CString("127.0.0.1"), IDC_IP_ADDRESS), 0);
-        bool flooded = false;
-        std::thread flooding([&] {
-            if (unit.WaitForDatagram(kRequestWaitMs)) flooded = flood.Send(0, kFlood);
-        });
+TEST_F(VerifyUnderLoad, FloodDuringTheWaitIsNotActive) {
+    netns::InPrivateNetwork(
+        [&] {
+            loopback::Peer unit(kUnitHost, kAgentPort);
+            ASSERT_TRUE(unit.ok()) << unit.error();
+            const Flood flood;
+            ASSERT_EQ(flood.Error(), "");
+            ASSERT_EQ(theParamsDialog.ParseDottedAddress(CString("127.0.0.1"), IDC_IP_ADDRESS), 0);
+            bool flooded = false;
+            std::thread flooding([&] {
+                if (unit.WaitForDatagram(kRequestWaitMs)) flooded = flood.Send(0, kFlood);
+            });
 
-        EXPECT_TRUE(fw::testing::ChooseMenuItem(m_window, ID_ADMIN_VERIFY));
-        flooding.join();
+            EXPECT_TRUE(fw::testing::ChooseMenuItem(m_window, ID_ADMIN_VERIFY));
+            flooding.join();
 
-        EXPECT_TRUE(flooded) << "the request arrived and the flood was sent";
-        EXPECT_EQ(BoxTexts(), std::vector<std::string>{kUnitNotActive});
-        EXPECT_EQ(CountCalls(C::recvfrom), std::size_t(kReceiveAttempts));
-        EXPECT_EQ(ws::testing::StartCount(), 0);
-        EXPECT_TRUE(FrameExists());
-    }, netns::kLoopbackBroadcast);
+            EXPECT_TRUE(flooded) << "the request arrived and the flood was sent";
+            EXPECT_EQ(BoxTexts(), std::vector<std::string>{kUnitNotActive});
+            EXPECT_EQ(CountCalls(C::recvfrom), std::size_t(kReceiveAttempts));
+            EXPECT_EQ(ws::testing::StartCount(), 0);
+            EXPECT_TRUE(FrameExists());
+        },
+        netns::kLoopbackBroadcast);
 }
 
 }  // namespace

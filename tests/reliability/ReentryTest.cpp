@@ -54,10 +54,8 @@ struct DialogAttempt {
 };
 
 const std::vector<DialogAttempt> kDialogAttempts = {
-    {"Go", [](DialogInput& d) { d.Click(IDOK); }},
-    {"Cancel", [](DialogInput& d) { d.Click(IDCANCEL); }},
-    {"Enter", [](DialogInput& d) { d.PressEnter(); }},
-    {"Escape", [](DialogInput& d) { d.PressEscape(); }},
+    {"Go", [](DialogInput& d) { d.Click(IDOK); }},       {"Cancel", [](DialogInput& d) { d.Click(IDCANCEL); }},
+    {"Enter", [](DialogInput& d) { d.PressEnter(); }},   {"Escape", [](DialogInput& d) { d.PressEscape(); }},
     {"close box", [](DialogInput& d) { d.CloseBox(); }},
 };
 
@@ -77,17 +75,35 @@ std::ostream& operator<<(std::ostream& os, const BoxKind& k) { return os << k.na
 
 const BoxKind kBoxKinds[] = {
     {"DialogRefusal", Command::Configure, {"Invalid IP Address"}, {0}, [] {}, true},
-    {"BroadcastSendFailure", Command::Configure, {"sendto failure", "WSAENETUNREACH:"}, {1, 1},
+    {"BroadcastSendFailure",
+     Command::Configure,
+     {"sendto failure", "WSAENETUNREACH:"},
+     {1, 1},
      [] { ws::testing::FailCall(C::sendto, WSAENETUNREACH, 2); }},
-    {"BroadcastBindFailure", Command::Configure, {"Bind error", "WSAEACCES:"}, {1, 1},
+    {"BroadcastBindFailure",
+     Command::Configure,
+     {"Bind error", "WSAEACCES:"},
+     {1, 1},
      [] { ws::testing::FailCall(C::bind, WSAEACCES); }},
-    {"BroadcastStartupFailure", Command::Configure, {"WSAStartup failed", "Unrecognized Error"}, {0, 0},
+    {"BroadcastStartupFailure",
+     Command::Configure,
+     {"WSAStartup failed", "Unrecognized Error"},
+     {0, 0},
      [] { ws::testing::FailCall(C::WSAStartup, WSASYSNOTREADY); }},
-    {"ProbeSendFailure", Command::Verify, {"sendto failure", "WSAENETUNREACH:", kUnitNotActive}, {1, 1, 0},
+    {"ProbeSendFailure",
+     Command::Verify,
+     {"sendto failure", "WSAENETUNREACH:", kUnitNotActive},
+     {1, 1, 0},
      [] { ws::testing::FailCall(C::sendto, WSAENETUNREACH); }},
-    {"ProbeBindFailure", Command::Verify, {"Bind error", "Unrecognized Error", kUnitNotActive}, {1, 1, 0},
+    {"ProbeBindFailure",
+     Command::Verify,
+     {"Bind error", "Unrecognized Error", kUnitNotActive},
+     {1, 1, 0},
      [] { ws::testing::FailCall(C::bind, WSAEADDRINUSE); }},
-    {"ProbeStartupFailure", Command::Verify, {"WSAStartup failed", "Unrecognized Error", kUnitNotActive}, {0, 0, 0},
+    {"ProbeStartupFailure",
+     Command::Verify,
+     {"WSAStartup failed", "Unrecognized Error", kUnitNotActive},
+     {0, 0, 0},
      [] { ws::testing::FailCall(C::WSAStartup, WSASYSNOTREADY); }},
     {"ProbeResultNotActive", Command::Verify, {kUnitNotActive}, {1}, [] {}},
     {"ProbeResultActive", Command::Verify, {kUnitActive}, {1}, [] {}, false, true},
@@ -96,8 +112,7 @@ const BoxKind kBoxKinds[] = {
 class Reentry : public StartedShell, public ::testing::WithParamInterface<BoxKind> {
 protected:
     // Tries everything inside the box that is open now.
-    void TryEverything(const ShownBox& box)
-    {
+    void TryEverything(const ShownBox& box) {
         SCOPED_TRACE("inside \"" + box.text + "\"");
         const std::size_t index = m_boxes.size() - 1;
         const BoxKind& kind = GetParam();
@@ -146,8 +161,7 @@ protected:
         }
     }
 
-    void Run()
-    {
+    void Run() {
         const BoxKind& kind = GetParam();
         m_insideBox = [this](const ShownBox& box) { TryEverything(box); };
         fw::testing::SetDialogDriver([&](DialogInput& input) {
@@ -184,12 +198,13 @@ protected:
         kind.inject();
         const int paints = fw::testing::InvalidationCount(m_window);
 
-        EXPECT_TRUE(fw::testing::ChooseMenuItem(m_window, kind.command == Command::Configure ? ID_ADMIN_CONFIGURE
-                                                                                               : ID_ADMIN_VERIFY));
+        EXPECT_TRUE(fw::testing::ChooseMenuItem(
+            m_window, kind.command == Command::Configure ? ID_ADMIN_CONFIGURE : ID_ADMIN_VERIFY));
         if (answering.joinable()) answering.join();
 
         EXPECT_EQ(BoxTexts(), kind.boxes);
-        EXPECT_EQ(m_attempts, kind.boxes.size() * (kWindowAttempts.size() + (kind.refusedInDialog ? kDialogAttempts.size() : 0)));
+        EXPECT_EQ(m_attempts,
+                  kind.boxes.size() * (kWindowAttempts.size() + (kind.refusedInDialog ? kDialogAttempts.size() : 0)));
         EXPECT_EQ(m_dialogs, kind.command == Command::Configure ? 1 : 0);
         ExpectOneRun();
         EXPECT_TRUE(FrameExists());
@@ -200,8 +215,7 @@ protected:
 
     // The log holds one run of the command: at most one start, one socket,
     // closed once, one clean-up for the one start.
-    void ExpectOneRun()
-    {
+    void ExpectOneRun() {
         const auto log = ws::testing::CallLog();
         std::size_t starts = 0, sockets = 0, closes = 0;
         SOCKET made = INVALID_SOCKET;
@@ -232,11 +246,8 @@ protected:
     std::size_t m_attempts = 0;
 };
 
-TEST_P(Reentry, NothingStartsInsideTheBox)
-{
-    netns::InPrivateNetwork([&] {
-        Run();
-    }, netns::kLoopbackBroadcast);
+TEST_P(Reentry, NothingStartsInsideTheBox) {
+    netns::InPrivateNetwork([&] { Run(); }, netns::kLoopbackBroadcast);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKindOfBox, Reentry, ::testing::ValuesIn(kBoxKinds),

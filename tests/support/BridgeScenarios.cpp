@@ -13,13 +13,11 @@ namespace {
 
 void FailsFatally() { ASSERT_TRUE(false) << "the helper's assertion"; }
 
-TEST(Scenario, Passes)
-{
+TEST(Scenario, Passes) {
     netns::InPrivateNetwork([] { EXPECT_TRUE(netns::InsidePrivateNetwork()); });
 }
 
-TEST(Scenario, Fails)
-{
+TEST(Scenario, Fails) {
     netns::InPrivateNetwork([] {
         SCOPED_TRACE("the traced step");
         EXPECT_EQ(1 + 1, 3) << "the first expectation";
@@ -27,40 +25,34 @@ TEST(Scenario, Fails)
     });
 }
 
-TEST(Scenario, AssertionStops)
-{
+TEST(Scenario, AssertionStops) {
     netns::InPrivateNetwork([] {
         ASSERT_TRUE(false) << "the assertion";
         ADD_FAILURE() << "reached after the assertion";
     });
 }
 
-TEST(Scenario, FatalFailureOfAHelperIsSeen)
-{
+TEST(Scenario, FatalFailureOfAHelperIsSeen) {
     netns::InPrivateNetwork([] {
         ASSERT_NO_FATAL_FAILURE(FailsFatally());
         ADD_FAILURE() << "reached after the helper";
     });
 }
 
-TEST(Scenario, EarlierFailureIsNotRepeated)
-{
+TEST(Scenario, EarlierFailureIsNotRepeated) {
     ADD_FAILURE() << "the failure before the call";
     netns::InPrivateNetwork([] {});
 }
 
-TEST(Scenario, Skips)
-{
+TEST(Scenario, Skips) {
     netns::InPrivateNetwork([] { GTEST_SKIP() << "the piece's reason"; });
 }
 
-TEST(Scenario, Throws)
-{
+TEST(Scenario, Throws) {
     netns::InPrivateNetwork([] { throw std::runtime_error("thrown from the piece"); });
 }
 
-TEST(Scenario, OneCpuReachesTheChild)
-{
+TEST(Scenario, OneCpuReachesTheChild) {
     netns::Options options;
     options.oneCpu = true;
     netns::InPrivateNetwork(

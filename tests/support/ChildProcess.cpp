@@ -59,16 +59,15 @@ ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept {
 
 ChildProcess::~ChildProcess() { Stop(); }
 
-ChildProcess ChildProcess::Start(const Argv& argv, const std::string& logPath,
-                                 const Environment& environment, const std::string& errorLogPath) {
+ChildProcess ChildProcess::Start(const Argv& argv, const std::string& logPath, const Environment& environment,
+                                 const std::string& errorLogPath) {
     Launch launch;
     launch.argv = argv;
     launch.environment = environment;
     return Start(launch, logPath, errorLogPath);
 }
 
-ChildProcess ChildProcess::Start(const Launch& launch, const std::string& logPath,
-                                 const std::string& errorLogPath) {
+ChildProcess ChildProcess::Start(const Launch& launch, const std::string& logPath, const std::string& errorLogPath) {
     if (launch.argv.empty()) return ChildProcess();
 
     // Everything the child needs is prepared before fork: after it, the child
@@ -197,8 +196,10 @@ RunResult RunProgram(const Launch& launch, std::chrono::milliseconds limit) {
         if (child.Valid()) {
             result.started = true;
             const int status = child.Wait(limit);
-            if (status == -1) child.Stop(SIGKILL);
-            else if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+            if (status == -1)
+                child.Stop(SIGKILL);
+            else if (WIFEXITED(status))
+                result.exitCode = WEXITSTATUS(status);
             result.elapsedMs = static_cast<double>(MonotonicNs() - result.startedAtNs) / 1e6;
             result.usage = child.Usage();
         }

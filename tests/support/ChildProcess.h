@@ -49,11 +49,9 @@ public:
     // Starts argv[0] (looked up on PATH) with stdin from /dev/null and stdout
     // and stderr appended to logPath (stderr to errorLogPath if one is given).
     // An invalid ChildProcess on failure.
-    static ChildProcess Start(const Argv& argv, const std::string& logPath,
-                              const Environment& environment = {},
+    static ChildProcess Start(const Argv& argv, const std::string& logPath, const Environment& environment = {},
                               const std::string& errorLogPath = "");
-    static ChildProcess Start(const Launch& launch, const std::string& logPath,
-                              const std::string& errorLogPath = "");
+    static ChildProcess Start(const Launch& launch, const std::string& logPath, const std::string& errorLogPath = "");
 
     bool Valid() const { return m_pid > 0; }
     pid_t Pid() const { return m_pid; }
@@ -61,8 +59,7 @@ public:
 
     // Sends `signal`, waits up to `grace`, then kills; returns the wait status
     // (or -1 when there was nothing to wait for).
-    int Stop(int signal = 15 /* SIGTERM */,
-             std::chrono::milliseconds grace = std::chrono::milliseconds(3000));
+    int Stop(int signal = 15 /* SIGTERM */, std::chrono::milliseconds grace = std::chrono::milliseconds(3000));
 
     // Waits up to `limit` for the child to end on its own; the wait status, or
     // -1 when it is still running (it is then left running).
@@ -81,9 +78,9 @@ private:
 
 struct RunResult {
     bool started = false;
-    int exitCode = -1;    // -1 when it did not start, did not end in time, or was signalled
-    std::string output;   // what it wrote to stdout
-    std::string errors;   // what it wrote to stderr
+    int exitCode = -1;             // -1 when it did not start, did not end in time, or was signalled
+    std::string output;            // what it wrote to stdout
+    std::string errors;            // what it wrote to stderr
     std::int64_t startedAtNs = 0;  // CLOCK_MONOTONIC just before it was started
     double elapsedMs = 0;          // from then to its end
     ChildUsage usage;
@@ -93,8 +90,7 @@ struct RunResult {
 
 // Runs a program to its end (at most `limit`; killed then) and returns its
 // exit code and output.
-RunResult RunProgram(const Launch& launch,
-                     std::chrono::milliseconds limit = std::chrono::milliseconds(30000));
+RunResult RunProgram(const Launch& launch, std::chrono::milliseconds limit = std::chrono::milliseconds(30000));
 RunResult RunProgram(const Argv& argv, const Environment& environment = {},
                      std::chrono::milliseconds limit = std::chrono::milliseconds(30000));
 

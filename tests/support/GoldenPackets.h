@@ -28,6 +28,8 @@ inline constexpr HardwareAddress kHardwareAddress{0x02, 0x54, 0x56, 0x0A, 0x0B, 
 
 inline constexpr std::size_t kBootpReplySize = 300;
 
+// The bytes stand in groups, a comment per field; the formatter keeps them so.
+// clang-format off
 inline constexpr std::array<unsigned char, kBootpReplySize> kBootpReply{
     // 0: op BOOTREPLY, htype Ethernet, hlen 6, hops 0
     0x02, 0x01, 0x06, 0x00,
@@ -71,6 +73,7 @@ inline constexpr std::array<unsigned char, kBootpReplySize> kBootpReply{
     0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
     0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
 };
+// clang-format on
 
 // Where the unit's own values lie in the reply (see the groups above).
 inline constexpr std::size_t kYiaddrAt = 16;
@@ -112,6 +115,8 @@ inline constexpr std::uint32_t kProbeRequestId = 1290612056;
 inline constexpr const char kIfNumberOid[] = "1.3.6.1.2.1.2.1.0";
 
 // With the community "public": 44 bytes.
+// The bytes stand in groups, a comment per field; the formatter keeps them so.
+// clang-format off
 inline constexpr std::array<unsigned char, 44> kPublicProbeRequest{
     // 0: message SEQUENCE, 42 bytes
     0x30, 0x2A,
@@ -134,6 +139,7 @@ inline constexpr std::array<unsigned char, 44> kPublicProbeRequest{
     // 41: value INTEGER 1
     0x02, 0x01, 0x01,
 };
+// clang-format on
 
 // Where the community and the lengths that follow its size lie in it.
 inline constexpr std::size_t kMessageLengthAt = 1;

@@ -15,8 +15,7 @@ namespace {
 // the printer (the parent prints it as its own result).
 class Collector : public ::testing::EmptyTestEventListener {
 public:
-    void OnTestPartResult(const ::testing::TestPartResult& result) override
-    {
+    void OnTestPartResult(const ::testing::TestPartResult& result) override {
         if (result.skipped()) {
             skip_ = result.message();
             return;
@@ -28,8 +27,7 @@ public:
     }
 
     // Into the report that crosses to the parent.
-    void Tell(ChildReport& report) const
-    {
+    void Tell(ChildReport& report) const {
         if (!failures_.empty()) report.Fail(failures_.substr(0, failures_.size() - 1));  // Fail ends the line
         if (!skip_.empty()) report.Skip(skip_);
     }
@@ -39,8 +37,7 @@ private:
     std::string skip_;
 };
 
-void RunPiece(const std::function<void()>& piece, ChildReport& report)
-{
+void RunPiece(const std::function<void()>& piece, ChildReport& report) {
     ::testing::TestEventListeners& listeners = ::testing::UnitTest::GetInstance()->listeners();
     // Kept, not destroyed: the child ends without destructors, and a leak
     // check must still find it.
@@ -60,12 +57,12 @@ void RunPiece(const std::function<void()>& piece, ChildReport& report)
 
 }  // namespace
 
-void InPrivateNetwork(const std::function<void()>& piece, const Options& options, HostFallback fallback)
-{
+void InPrivateNetwork(const std::function<void()>& piece, const Options& options, HostFallback fallback) {
     const Run run = RunInPrivateNetwork([&piece](ChildReport& report) { RunPiece(piece, report); }, options);
     if (run.outcome == Outcome::Skipped && !run.networkMade) {
         const bool root = ::geteuid() == 0;
-        if (fallback == HostFallback::RunOnHostLoopback || (fallback == HostFallback::RunOnHostLoopbackAsRoot && root)) {
+        if (fallback == HostFallback::RunOnHostLoopback ||
+            (fallback == HostFallback::RunOnHostLoopbackAsRoot && root)) {
             piece();
             return;
         }

@@ -19,8 +19,7 @@ struct Ran {
     std::string output;
 };
 
-Ran RunScenario(const std::string& name)
-{
+Ran RunScenario(const std::string& name) {
     const std::string command =
         std::string(TARVELO_BRIDGE_SCENARIOS) + " --gtest_color=no --gtest_filter=Scenario." + name + " 2>&1";
     Ran ran;
@@ -33,8 +32,7 @@ Ran RunScenario(const std::string& name)
     return ran;
 }
 
-std::size_t Occurrences(const std::string& text, const std::string& part)
-{
+std::size_t Occurrences(const std::string& text, const std::string& part) {
     std::size_t count = 0;
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
     return count;
@@ -50,9 +48,11 @@ struct Case {
 
 const Case kCases[] = {
     {"Passes", 0, {"[  PASSED  ] 1 test"}, {"[  FAILED  ]"}, 0},
-    {"Fails", 1,
+    {"Fails",
+     1,
      {"BridgeScenarios.cpp:", "the first expectation", "the traced step", "the second failure", "[  FAILED  ]"},
-     {}, 1},
+     {},
+     1},
     {"AssertionStops", 1, {"the assertion"}, {"reached after the assertion"}, 1},
     {"FatalFailureOfAHelperIsSeen", 1, {"the helper's assertion"}, {"reached after the helper"}, 1},
     {"EarlierFailureIsNotRepeated", 1, {"the failure before the call"}, {}, 0},
@@ -63,15 +63,13 @@ const Case kCases[] = {
 
 class InPrivateNetworkTest : public ::testing::TestWithParam<Case> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         const netns::Run probe = netns::RunInPrivateNetwork([](netns::ChildReport&) {});
         if (!probe.networkMade) GTEST_SKIP() << probe.text;
     }
 };
 
-TEST_P(InPrivateNetworkTest, OutcomeAndOutputOfTheScenario)
-{
+TEST_P(InPrivateNetworkTest, OutcomeAndOutputOfTheScenario) {
     const Case& c = GetParam();
     const Ran ran = RunScenario(c.scenario);
     SCOPED_TRACE(ran.output);

@@ -34,8 +34,7 @@ constexpr char kUnavailable = 'U';  // no private network: skipped, the body nev
 
 std::string SystemError(const char* what, int error) { return std::string(what) + ": " + std::strerror(error); }
 
-bool WriteFile(const char* path, const std::string& text, std::string* why)
-{
+bool WriteFile(const char* path, const std::string& text, std::string* why) {
     const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
     if (fd < 0) {
         *why = SystemError(path, errno);
@@ -48,16 +47,14 @@ bool WriteFile(const char* path, const std::string& text, std::string* why)
 }
 
 // Maps the caller to root in the new user namespace.
-bool MapToRoot(uid_t uid, gid_t gid, std::string* why)
-{
+bool MapToRoot(uid_t uid, gid_t gid, std::string* why) {
     return WriteFile("/proc/self/setgroups", "deny", why) &&
            WriteFile("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1", why) &&
            WriteFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1", why);
 }
 
 // One request on a socket opened for it; false with the reason in *why.
-bool NetworkControl(unsigned long request, void* argument, const char* what, std::string* why)
-{
+bool NetworkControl(unsigned long request, void* argument, const char* what, std::string* why) {
     const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (fd < 0) {
         *why = SystemError("socket for network control", errno);
@@ -69,8 +66,7 @@ bool NetworkControl(unsigned long request, void* argument, const char* what, std
     return done;
 }
 
-bool LoopbackUp(std::string* why)
-{
+bool LoopbackUp(std::string* why) {
     ifreq request;
     std::memset(&request, 0, sizeof request);
     std::strncpy(request.ifr_name, "lo", IFNAMSIZ - 1);
@@ -80,8 +76,7 @@ bool LoopbackUp(std::string* why)
 }
 
 // 255.255.255.255/32 dev lo: the limited broadcast goes out on loopback.
-bool BroadcastOnLoopback(std::string* why)
-{
+bool BroadcastOnLoopback(std::string* why) {
     sockaddr_in destination;
     std::memset(&destination, 0, sizeof destination);
     destination.sin_family = AF_INET;
@@ -97,8 +92,7 @@ bool BroadcastOnLoopback(std::string* why)
     return NetworkControl(SIOCADDRT, &route, "adding the route 255.255.255.255 dev lo", why);
 }
 
-void StayOnThisCpu()
-{
+void StayOnThisCpu() {
     const int cpu = ::sched_getcpu();
     if (cpu < 0) return;
     cpu_set_t set;
@@ -109,8 +103,7 @@ void StayOnThisCpu()
 
 // In a sanitized build: the body's leaks, looked for before the child ends
 // (it ends without the exit-time check).
-void CheckForLeaks(ChildReport& report)
-{
+void CheckForLeaks(ChildReport& report) {
 #ifdef TARVELO_LEAK_CHECK
     if (__lsan_do_recoverable_leak_check() != 0) {
         report.Fail("LeakSanitizer found leaks in the private network (printed above)");
@@ -122,8 +115,7 @@ void CheckForLeaks(ChildReport& report)
 
 bool gInside = false;  // set once the process is in its private network
 
-void WriteAll(int fd, const std::string& text)
-{
+void WriteAll(int fd, const std::string& text) {
     std::size_t done = 0;
     while (done < text.size()) {
         const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
@@ -133,8 +125,7 @@ void WriteAll(int fd, const std::string& text)
     }
 }
 
-[[noreturn]] void RunChild(int reportFd, const Body& body, const Options& options)
-{
+[[noreturn]] void RunChild(int reportFd, const Body& body, const Options& options) {
     std::string message;
     const std::string why = EnterPrivateNetwork(options);
     if (!why.empty()) {
@@ -163,12 +154,12 @@ void WriteAll(int fd, const std::string& text)
 }
 
 // Reads the child's message until it closes the pipe or the time is up.
-bool ReadReport(int fd, std::chrono::seconds limit, std::string* text)
-{
+bool ReadReport(int fd, std::chrono::seconds limit, std::string* text) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     char buffer[4096];
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return false;
         pollfd waiting = {fd, POLLIN, 0};
         const int ready = ::poll(&waiting, 1, int(left.count()));
@@ -181,24 +172,23 @@ bool ReadReport(int fd, std::chrono::seconds limit, std::string* text)
     }
 }
 
-std::string HowItEnded(int status)
-{
+std::string HowItEnded(int status) {
     if (WIFSIGNALED(status)) return "the child was killed by signal " + std::to_string(WTERMSIG(status));
     return "the child exited with status " + std::to_string(WEXITSTATUS(status)) + " without a report";
 }
 
 }  // namespace
 
-std::string EnterPrivateNetwork(const Options& options)
-{
+std::string EnterPrivateNetwork(const Options& options) {
     const uid_t uid = ::getuid();
     const gid_t gid = ::getgid();
     std::string why;
     if (::unshare(CLONE_NEWNET) != 0) {
         const int plainError = errno;
         if (::unshare(CLONE_NEWUSER | CLONE_NEWNET) != 0) {
-            return "no private network namespace can be made here (" + SystemError("unshare(CLONE_NEWNET)", plainError) +
-                   "; " + SystemError("unshare(CLONE_NEWUSER | CLONE_NEWNET)", errno) + ")";
+            return "no private network namespace can be made here (" +
+                   SystemError("unshare(CLONE_NEWNET)", plainError) + "; " +
+                   SystemError("unshare(CLONE_NEWUSER | CLONE_NEWNET)", errno) + ")";
         }
         if (!MapToRoot(uid, gid, &why)) return "the new user namespace cannot map root: " + why;
     }
@@ -211,8 +201,7 @@ std::string EnterPrivateNetwork(const Options& options)
 
 bool InsidePrivateNetwork() { return gInside; }
 
-bool LooksForLeaks()
-{
+bool LooksForLeaks() {
 #ifdef TARVELO_LEAK_CHECK
     return true;
 #else
@@ -220,15 +209,13 @@ bool LooksForLeaks()
 #endif
 }
 
-Run RunInPrivateNetwork(const Body& body, std::chrono::seconds limit)
-{
+Run RunInPrivateNetwork(const Body& body, std::chrono::seconds limit) {
     Options options;
     options.limit = limit;
     return RunInPrivateNetwork(body, options);
 }
 
-Run RunInPrivateNetwork(const Body& body, const Options& options)
-{
+Run RunInPrivateNetwork(const Body& body, const Options& options) {
     const std::chrono::seconds limit = options.limit;
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0) return {Outcome::Failed, SystemError("pipe2", errno)};
@@ -249,8 +236,7 @@ Run RunInPrivateNetwork(const Body& body, const Options& options)
     ::close(pipeFds[0]);
     if (!finished) ::kill(child, SIGKILL);
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
     if (!finished) return {Outcome::Failed, "the body did not end within " + std::to_string(limit.count()) + " s"};
     if (message.empty()) return {Outcome::Failed, HowItEnded(status)};
     const std::string text = message.substr(1);

@@ -36,14 +36,12 @@ public:
     // unless something failed as well.
     void Skip(const std::string& reason) { skipReason_ = reason; }
 
-    void Check(bool ok, const std::string& what)
-    {
+    void Check(bool ok, const std::string& what) {
         if (!ok) Fail(what);
     }
 
     template <class Actual, class Expected>
-    void ExpectEqual(const Actual& actual, const Expected& expected, const std::string& what)
-    {
+    void ExpectEqual(const Actual& actual, const Expected& expected, const std::string& what) {
         if (actual == expected) return;
         std::ostringstream text;
         text << what << ": got " << actual << ", expected " << expected;

@@ -36,14 +36,12 @@ constexpr std::uint16_t kBroadcastPort = 68;
 constexpr int kReceiveWaitMs = 10000;
 
 // Passed, or skipped with the reason where no namespace can be made.
-void ExpectPassed(const netns::Run& run)
-{
+void ExpectPassed(const netns::Run& run) {
     if (run.outcome == netns::Outcome::Skipped && !run.networkMade) GTEST_SKIP() << run.text;
     EXPECT_EQ(run.outcome, netns::Outcome::Passed) << run.text;
 }
 
-std::vector<std::string> InterfaceNames()
-{
+std::vector<std::string> InterfaceNames() {
     std::vector<std::string> names;
     if (struct if_nameindex* list = ::if_nameindex()) {
         for (const struct if_nameindex* entry = list; entry->if_index != 0; ++entry) names.emplace_back(entry->if_name);
@@ -52,8 +50,7 @@ std::vector<std::string> InterfaceNames()
     return names;
 }
 
-bool LoopbackIsUp()
-{
+bool LoopbackIsUp() {
     const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
     ifreq request;
     std::memset(&request, 0, sizeof request);
@@ -64,22 +61,19 @@ bool LoopbackIsUp()
 }
 
 // The identity of the network namespace the process is in.
-ino_t NetworkNamespace()
-{
+ino_t NetworkNamespace() {
     struct stat status;
     return ::stat("/proc/self/ns/net", &status) == 0 ? status.st_ino : 0;
 }
 
-int AllowedCpus()
-{
+int AllowedCpus() {
     cpu_set_t set;
     CPU_ZERO(&set);
     if (::sched_getaffinity(0, sizeof set, &set) != 0) return -1;
     return CPU_COUNT(&set);
 }
 
-sockaddr_in Address(in_addr_t networkAddress, std::uint16_t port)
-{
+sockaddr_in Address(in_addr_t networkAddress, std::uint16_t port) {
     sockaddr_in address;
     std::memset(&address, 0, sizeof address);
     address.sin_family = AF_INET;
@@ -90,8 +84,7 @@ sockaddr_in Address(in_addr_t networkAddress, std::uint16_t port)
 
 // Sends one datagram to 255.255.255.255 from an unbound socket, with a
 // receiver on the port: 0 when sent, else the errno; and whether it arrived.
-int BroadcastOnce(netns::ChildReport& report, bool* received)
-{
+int BroadcastOnce(netns::ChildReport& report, bool* received) {
     const int receiver = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
     const sockaddr_in any = Address(htonl(INADDR_ANY), kBroadcastPort);
     report.ExpectEqual(::bind(receiver, reinterpret_cast<const sockaddr*>(&any), sizeof any), 0, "bind port 68");
@@ -109,8 +102,7 @@ int BroadcastOnce(netns::ChildReport& report, bool* received)
     return error;
 }
 
-TEST(PrivateNetwork, OnlyLoopbackUpAndRootThere)
-{
+TEST(PrivateNetwork, OnlyLoopbackUpAndRootThere) {
     const ino_t hostNetwork = NetworkNamespace();
     ASSERT_NE(hostNetwork, 0u);
     ExpectPassed(netns::RunInPrivateNetwork([hostNetwork](netns::ChildReport& report) {
@@ -127,8 +119,7 @@ TEST(PrivateNetwork, OnlyLoopbackUpAndRootThere)
     EXPECT_EQ(NetworkNamespace(), hostNetwork) << "the test's own process keeps its network";
 }
 
-TEST(PrivateNetwork, BroadcastHasNoRouteUnlessAskedFor)
-{
+TEST(PrivateNetwork, BroadcastHasNoRouteUnlessAskedFor) {
     ExpectPassed(netns::RunInPrivateNetwork([](netns::ChildReport& report) {
         bool received = true;
         report.ExpectEqual(BroadcastOnce(report, &received), ENETUNREACH, "errno of the broadcast without the route");
@@ -136,8 +127,7 @@ TEST(PrivateNetwork, BroadcastHasNoRouteUnlessAskedFor)
     }));
 }
 
-TEST(PrivateNetwork, BroadcastOnLoopbackIsReceivedThere)
-{
+TEST(PrivateNetwork, BroadcastOnLoopbackIsReceivedThere) {
     netns::Options options;
     options.broadcastOnLoopback = true;
     ExpectPassed(netns::RunInPrivateNetwork(
@@ -149,8 +139,7 @@ TEST(PrivateNetwork, BroadcastOnLoopbackIsReceivedThere)
         options));
 }
 
-TEST(PrivateNetwork, OneCpuOnlyWhenAskedFor)
-{
+TEST(PrivateNetwork, OneCpuOnlyWhenAskedFor) {
     const int hostCpus = AllowedCpus();
     ASSERT_GT(hostCpus, 0);
     ExpectPassed(netns::RunInPrivateNetwork([hostCpus](netns::ChildReport& report) {
@@ -165,8 +154,7 @@ TEST(PrivateNetwork, OneCpuOnlyWhenAskedFor)
 }
 
 // What the body reports is the outcome: failures win over a skip.
-TEST(PrivateNetwork, OutcomeIsWhatTheBodyReported)
-{
+TEST(PrivateNetwork, OutcomeIsWhatTheBodyReported) {
     struct Case {
         const char* name;
         netns::Body body;
@@ -196,8 +184,7 @@ TEST(PrivateNetwork, OutcomeIsWhatTheBodyReported)
     }
 }
 
-TEST(PrivateNetwork, ABodyThatNeverEndsIsStoppedAndFails)
-{
+TEST(PrivateNetwork, ABodyThatNeverEndsIsStoppedAndFails) {
     netns::Options options;
     options.limit = std::chrono::seconds(1);
     const netns::Run run = netns::RunInPrivateNetwork([](netns::ChildReport&) { ::pause(); }, options);
@@ -206,8 +193,7 @@ TEST(PrivateNetwork, ABodyThatNeverEndsIsStoppedAndFails)
     EXPECT_EQ(run.text, "the body did not end within 1 s");
 }
 
-TEST(PrivateNetwork, LeaksOfTheBodyFailItInASanitizedBuild)
-{
+TEST(PrivateNetwork, LeaksOfTheBodyFailItInASanitizedBuild) {
     if (!netns::LooksForLeaks()) GTEST_SKIP() << "not a build with AddressSanitizer: no leak check to try";
     const netns::Run run = netns::RunInPrivateNetwork([](netns::ChildReport&) {
 #ifdef TARVELO_LEAK_CHECK

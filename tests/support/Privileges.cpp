@@ -16,8 +16,7 @@ constexpr const char* kPortStartPath = "/proc/sys/net/ipv4/ip_unprivileged_port_
 
 // The calling thread's capability sets, all empty until read.
 struct CapabilitySets {
-    CapabilitySets()
-    {
+    CapabilitySets() {
         std::memset(&header, 0, sizeof header);
         header.version = _LINUX_CAPABILITY_VERSION_3;
         header.pid = 0;
@@ -27,16 +26,14 @@ struct CapabilitySets {
     __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3];
 };
 
-std::string Apply(CapabilitySets& sets)
-{
+std::string Apply(CapabilitySets& sets) {
     if (::syscall(SYS_capset, &sets.header, sets.data) != 0) return std::string("capset: ") + std::strerror(errno);
     return {};
 }
 
 }  // namespace
 
-std::string SetUnprivilegedPortStart(int port)
-{
+std::string SetUnprivilegedPortStart(int port) {
     std::ofstream file(kPortStartPath);
     file << port << '\n';
     file.close();
@@ -44,16 +41,14 @@ std::string SetUnprivilegedPortStart(int port)
     return {};
 }
 
-int UnprivilegedPortStart()
-{
+int UnprivilegedPortStart() {
     std::ifstream file(kPortStartPath);
     int port = -1;
     file >> port;
     return file ? port : -1;
 }
 
-std::string DropPortPrivilege()
-{
+std::string DropPortPrivilege() {
     CapabilitySets sets;
     if (::syscall(SYS_capget, &sets.header, sets.data) != 0) return std::string("capget: ") + std::strerror(errno);
     const unsigned bit = 1u << (CAP_NET_BIND_SERVICE % 32);
@@ -64,8 +59,7 @@ std::string DropPortPrivilege()
     return Apply(sets);
 }
 
-std::string DropAllCapabilities()
-{
+std::string DropAllCapabilities() {
     CapabilitySets none;
     return Apply(none);
 }

@@ -10,7 +10,7 @@
 namespace privileges {
 
 std::string SetUnprivilegedPortStart(int port);
-int UnprivilegedPortStart();  // -1 when it cannot be read
+int UnprivilegedPortStart();      // -1 when it cannot be read
 std::string DropPortPrivilege();  // CAP_NET_BIND_SERVICE alone
 std::string DropAllCapabilities();
 

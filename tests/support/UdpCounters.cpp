@@ -12,8 +12,7 @@ constexpr const char* kCountersPath = "/proc/net/snmp";
 
 // The counter of that name in the "Udp:" lines: a line of names, then a line
 // of values in the same order.
-long UdpCounter(const std::string& wanted)
-{
+long UdpCounter(const std::string& wanted) {
     std::ifstream file(kCountersPath);
     std::string names;
     std::string values;

@@ -10,15 +10,11 @@ namespace {
 constexpr ws::u_short kClientPort = 68;
 constexpr int kDatagramLength = 300;
 
-void ExpectPassed(const netns::Run& run)
-{
-    EXPECT_EQ(run.outcome, netns::Outcome::Passed) << run.text;
-}
+void ExpectPassed(const netns::Run& run) { EXPECT_EQ(run.outcome, netns::Outcome::Passed) << run.text; }
 
 // In a namespace with only the loopback interface, the limited broadcast
 // leaves by the interface of the socket's source address.
-void BroadcastFromLoopback(netns::ChildReport& report, bool allowBroadcast, int expectedResult, int expectedError)
-{
+void BroadcastFromLoopback(netns::ChildReport& report, bool allowBroadcast, int expectedResult, int expectedError) {
     WSADATA data;
     report.ExpectEqual(WSAStartup(layer::kVersion11, &data), 0, "WSAStartup");
     const SOCKET s = socket(AF_INET, SOCK_DGRAM, 0);
@@ -41,28 +37,23 @@ void BroadcastFromLoopback(netns::ChildReport& report, bool allowBroadcast, int 
     WSACleanup();
 }
 
-TEST(Broadcast, WithoutTheOptionIsRefusedWithAccess)
-{
-    const netns::Run run = netns::RunInPrivateNetwork([](netns::ChildReport& report) {
-        BroadcastFromLoopback(report, false, SOCKET_ERROR, WSAEACCES);
-    });
+TEST(Broadcast, WithoutTheOptionIsRefusedWithAccess) {
+    const netns::Run run = netns::RunInPrivateNetwork(
+        [](netns::ChildReport& report) { BroadcastFromLoopback(report, false, SOCKET_ERROR, WSAEACCES); });
     if (run.outcome == netns::Outcome::Skipped) GTEST_SKIP() << run.text;
     ExpectPassed(run);
 }
 
-TEST(Broadcast, WithTheOptionIsSent)
-{
-    const netns::Run run = netns::RunInPrivateNetwork([](netns::ChildReport& report) {
-        BroadcastFromLoopback(report, true, kDatagramLength, 0);
-    });
+TEST(Broadcast, WithTheOptionIsSent) {
+    const netns::Run run = netns::RunInPrivateNetwork(
+        [](netns::ChildReport& report) { BroadcastFromLoopback(report, true, kDatagramLength, 0); });
     if (run.outcome == netns::Outcome::Skipped) GTEST_SKIP() << run.text;
     ExpectPassed(run);
 }
 
 // With no interface to leave by, a destination without a route is reported
 // as an unreachable network.
-TEST(Broadcast, NoRouteIsAnUnreachableNetwork)
-{
+TEST(Broadcast, NoRouteIsAnUnreachableNetwork) {
     const netns::Run run = netns::RunInPrivateNetwork([](netns::ChildReport& report) {
         WSADATA data;
         report.ExpectEqual(WSAStartup(layer::kVersion11, &data), 0, "WSAStartup");

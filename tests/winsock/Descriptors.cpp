@@ -5,8 +5,7 @@
 
 namespace descriptors {
 
-int OpenCount()
-{
+int OpenCount() {
     DIR* directory = ::opendir("/proc/self/fd");
     if (directory == nullptr) return -1;
     int count = 0;
@@ -19,8 +18,7 @@ int OpenCount()
 
 bool IsOpen(int fd) { return ::fcntl(fd, F_GETFD) >= 0; }
 
-bool IsCloseOnExec(int fd)
-{
+bool IsCloseOnExec(int fd) {
     const int flags = ::fcntl(fd, F_GETFD);
     return flags >= 0 && (flags & FD_CLOEXEC) != 0;
 }

@@ -21,8 +21,7 @@ void PrintTo(const AddressCase& c, std::ostream* out) { *out << '"' << c.text <<
 
 class DottedAddress : public ::testing::TestWithParam<AddressCase> {};
 
-TEST_P(DottedAddress, ConvertsOrRefuses)
-{
+TEST_P(DottedAddress, ConvertsOrRefuses) {
     const AddressCase& c = GetParam();
     const ws::u_long result = inet_addr(c.text);
     if (!c.bytes) {
@@ -124,14 +123,12 @@ INSTANTIATE_TEST_SUITE_P(Refused, DottedAddress, ::testing::ValuesIn(kRefused));
 
 TEST(DottedAddressText, RefusesANullText) { EXPECT_EQ(inet_addr(nullptr), INADDR_NONE); }
 
-TEST(DottedAddressText, StopsAtTheFirstNulOfTheText)
-{
+TEST(DottedAddressText, StopsAtTheFirstNulOfTheText) {
     const char text[] = "1.2.3.4\0.5";
     EXPECT_EQ(inet_addr(text), inet_addr("1.2.3.4"));
 }
 
-TEST(DottedAddressText, ResultIsInNetworkOrder)
-{
+TEST(DottedAddressText, ResultIsInNetworkOrder) {
     EXPECT_EQ(ntohl(inet_addr("1.2.3.4")), 0x01020304u);
     EXPECT_EQ(ntohl(inet_addr("127.1")), ws::u_long(INADDR_LOOPBACK));
 }

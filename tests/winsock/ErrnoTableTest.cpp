@@ -69,22 +69,19 @@ const std::vector<Expected> kExpected = {
     {EHOSTUNREACH, WSAEHOSTUNREACH, "EHOSTUNREACH"},
 };
 
-const Expected* FindExpected(int systemError)
-{
+const Expected* FindExpected(int systemError) {
     for (const Expected& e : kExpected)
         if (e.systemError == systemError) return &e;
     return nullptr;
 }
 
-TEST(ErrnoTable, GivesEachErrnoItsCode)
-{
+TEST(ErrnoTable, GivesEachErrnoItsCode) {
     for (const Expected& e : kExpected) {
         EXPECT_EQ(ws::testing::ErrorForErrno(e.systemError), e.code) << e.name;
     }
 }
 
-TEST(ErrnoTable, HoldsNothingElse)
-{
+TEST(ErrnoTable, HoldsNothingElse) {
     const std::vector<ws::testing::ErrnoMapping> table = ws::testing::ErrnoTable();
     ASSERT_FALSE(table.empty());
     for (const ws::testing::ErrnoMapping& entry : table) {
@@ -99,16 +96,14 @@ TEST(ErrnoTable, HoldsNothingElse)
     }
 }
 
-TEST(ErrnoTable, EveryCodeIsAWindowsSocketsError)
-{
+TEST(ErrnoTable, EveryCodeIsAWindowsSocketsError) {
     for (const ws::testing::ErrnoMapping& entry : ws::testing::ErrnoTable()) {
         EXPECT_GE(entry.code, WSAEINTR) << entry.systemError;
         EXPECT_LE(entry.code, WSAEHOSTUNREACH) << entry.systemError;
     }
 }
 
-TEST(ErrnoTable, AnUnlistedErrnoIsAFailedNetworkSubsystem)
-{
+TEST(ErrnoTable, AnUnlistedErrnoIsAFailedNetworkSubsystem) {
     EXPECT_EQ(ws::testing::UnlistedSystemErrorCode, WSAENETDOWN);
     for (const int systemError : {0, ENOENT, ESRCH, E2BIG, ERANGE, 100000}) {
         EXPECT_EQ(ws::testing::ErrorForErrno(systemError), WSAENETDOWN) << systemError;

@@ -12,8 +12,7 @@ using ws::testing::Call;
 using ws::testing::CallLog;
 using ws::testing::FailCall;
 
-TEST(InjectedStartup, ReturnsTheCodeAndLeavesItAsTheLastError)
-{
+TEST(InjectedStartup, ReturnsTheCodeAndLeavesItAsTheLastError) {
     ws::testing::ClearFailures();
     FailCall(Call::WSAStartup, WSASYSNOTREADY);
     ws::testing::ResetCallLog();
@@ -36,8 +35,7 @@ TEST(InjectedStartup, ReturnsTheCodeAndLeavesItAsTheLastError)
 
 class Injected : public layer::Started {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         layer::Started::SetUp();
         receiver_ = layer::BoundLoopbackSocket(&port_);
         ASSERT_NE(receiver_, INVALID_SOCKET);
@@ -47,8 +45,7 @@ protected:
         ws::testing::ResetCallLog();
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         ws::testing::ClearFailures();
         closesocket(sender_);
         closesocket(receiver_);
@@ -63,8 +60,7 @@ protected:
     sockaddr_in to_ = {};
 };
 
-TEST_F(Injected, FiresAfterTheSkippedCallsAndOnce)
-{
+TEST_F(Injected, FiresAfterTheSkippedCallsAndOnce) {
     FailCall(Call::sendto, WSAENETDOWN, 2);
     EXPECT_EQ(Send(), 1);
     EXPECT_EQ(Send(), 1);
@@ -83,8 +79,7 @@ TEST_F(Injected, FiresAfterTheSkippedCallsAndOnce)
     for (const std::size_t i : {0u, 1u, 3u, 4u}) EXPECT_EQ(log[i].error, 0) << i;
 }
 
-TEST_F(Injected, NeverReachesTheSystem)
-{
+TEST_F(Injected, NeverReachesTheSystem) {
     FailCall(Call::sendto, WSAENETUNREACH);
     ASSERT_EQ(Send(), SOCKET_ERROR);
     layer::MakeNonBlocking(receiver_);
@@ -93,8 +88,7 @@ TEST_F(Injected, NeverReachesTheSystem)
     EXPECT_EQ(WSAGetLastError(), WSAEWOULDBLOCK) << "the refused datagram was sent";
 }
 
-TEST_F(Injected, AFailedSocketOpensNoDescriptor)
-{
+TEST_F(Injected, AFailedSocketOpensNoDescriptor) {
     FailCall(Call::socket, WSAEMFILE);
     const int before = descriptors::OpenCount();
     EXPECT_EQ(socket(AF_INET, SOCK_DGRAM, 0), INVALID_SOCKET);
@@ -107,8 +101,7 @@ TEST_F(Injected, AFailedSocketOpensNoDescriptor)
     EXPECT_EQ(log[0].error, WSAEMFILE);
 }
 
-TEST_F(Injected, FailuresOfOneKindFireInTheOrderScheduled)
-{
+TEST_F(Injected, FailuresOfOneKindFireInTheOrderScheduled) {
     FailCall(Call::sendto, WSAENETDOWN);
     FailCall(Call::sendto, WSAENOBUFS);
     FailCall(Call::bind, WSAEADDRINUSE);  // another kind: not counted by sendto
@@ -119,16 +112,14 @@ TEST_F(Injected, FailuresOfOneKindFireInTheOrderScheduled)
     EXPECT_EQ(Send(), 1);
 }
 
-TEST_F(Injected, ClearedFailuresDoNotFire)
-{
+TEST_F(Injected, ClearedFailuresDoNotFire) {
     FailCall(Call::sendto, WSAENETDOWN);
     FailCall(Call::recvfrom, WSAENETDOWN, 3);
     ws::testing::ClearFailures();
     EXPECT_EQ(Send(), 1);
 }
 
-TEST_F(Injected, CallsRefusedForTheStartCountAreNotCounted)
-{
+TEST_F(Injected, CallsRefusedForTheStartCountAreNotCounted) {
     FailCall(Call::socket, WSAENOBUFS);
     ASSERT_EQ(WSACleanup(), 0);  // the sockets of the fixture are closed with it
     sender_ = receiver_ = INVALID_SOCKET;
@@ -146,23 +137,27 @@ struct InjectedCase {
     std::function<int(SOCKET s, const sockaddr_in& to)> make;
 };
 
-TEST_F(Injected, EveryCallCanFail)
-{
+TEST_F(Injected, EveryCallCanFail) {
     static char buffer[4];
     static ws::u_long argument = 1;
     static const int on = 1;
     const std::vector<InjectedCase> cases = {
-        {Call::socket, [](SOCKET, const sockaddr_in&) { return socket(AF_INET, SOCK_DGRAM, 0) == INVALID_SOCKET ? -1 : 0; }},
+        {Call::socket,
+         [](SOCKET, const sockaddr_in&) { return socket(AF_INET, SOCK_DGRAM, 0) == INVALID_SOCKET ? -1 : 0; }},
         {Call::setsockopt,
-         [](SOCKET s, const sockaddr_in&) { return setsockopt(s, SOL_SOCKET, SO_BROADCAST, reinterpret_cast<const char*>(&on), 4); }},
+         [](SOCKET s, const sockaddr_in&) {
+             return setsockopt(s, SOL_SOCKET, SO_BROADCAST, reinterpret_cast<const char*>(&on), 4);
+         }},
         {Call::ioctlsocket, [](SOCKET s, const sockaddr_in&) { return ioctlsocket(s, FIONBIO, &argument); }},
         {Call::bind,
          [](SOCKET s, const sockaddr_in&) {
              const sockaddr_in local = layer::Loopback(0);
              return bind(s, layer::AsAddress(local), sizeof local);
          }},
-        {Call::sendto, [](SOCKET s, const sockaddr_in& to) { return sendto(s, "x", 1, 0, layer::AsAddress(to), sizeof to); }},
-        {Call::recvfrom, [](SOCKET s, const sockaddr_in&) { return recvfrom(s, buffer, sizeof buffer, 0, nullptr, nullptr); }},
+        {Call::sendto,
+         [](SOCKET s, const sockaddr_in& to) { return sendto(s, "x", 1, 0, layer::AsAddress(to), sizeof to); }},
+        {Call::recvfrom,
+         [](SOCKET s, const sockaddr_in&) { return recvfrom(s, buffer, sizeof buffer, 0, nullptr, nullptr); }},
         {Call::getsockname,
          [](SOCKET s, const sockaddr_in&) {
              sockaddr_in local;

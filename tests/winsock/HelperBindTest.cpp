@@ -21,8 +21,7 @@ ws::u_short OtherPort() { return ws::u_short(helperports::OtherPrivilegedPort())
 
 // The layer's answer to a bind of a new socket of `type`; the socket is left
 // open in *kept when one is given.
-int BindNew(int type, ws::u_long address, ws::u_short port, SOCKET* kept = nullptr)
-{
+int BindNew(int type, ws::u_long address, ws::u_short port, SOCKET* kept = nullptr) {
     const SOCKET s = socket(AF_INET, type, 0);
     if (s == INVALID_SOCKET) return WSAGetLastError();
     const sockaddr_in local = layer::Address(address, port);
@@ -35,15 +34,13 @@ int BindNew(int type, ws::u_long address, ws::u_short port, SOCKET* kept = nullp
     return result;
 }
 
-bool NoChildLeft()
-{
+bool NoChildLeft() {
     siginfo_t info{};
     return ::waitid(P_ALL, 0, &info, WEXITED | WNOHANG) != 0 && errno == ECHILD;
 }
 
 template <class Body>
-void WithoutThePrivilege(Body body)
-{
+void WithoutThePrivilege(Body body) {
     const netns::Run run = netns::RunInPrivateNetwork([&](netns::ChildReport& report) {
         const std::string set = privileges::SetUnprivilegedPortStart(kUnprivilegedPortStart);
         if (!set.empty() && privileges::UnprivilegedPortStart() <= kPort) {
@@ -64,8 +61,7 @@ void WithoutThePrivilege(Body body)
     EXPECT_EQ(run.outcome, netns::Outcome::Passed) << run.text;
 }
 
-TEST(HelperBind, BindsPort67ForAProgramWithoutThePrivilege)
-{
+TEST(HelperBind, BindsPort67ForAProgramWithoutThePrivilege) {
     WithoutThePrivilege([](netns::ChildReport& report) {
         const int descriptors = descriptors::OpenCount();
         SOCKET held = INVALID_SOCKET;
@@ -81,8 +77,7 @@ TEST(HelperBind, BindsPort67ForAProgramWithoutThePrivilege)
     });
 }
 
-TEST(HelperBind, EveryOtherPrivilegedBindIsRefusedWithAccessAsBefore)
-{
+TEST(HelperBind, EveryOtherPrivilegedBindIsRefusedWithAccessAsBefore) {
     WithoutThePrivilege([](netns::ChildReport& report) {
         report.ExpectEqual(BindNew(SOCK_DGRAM, htonl(INADDR_LOOPBACK), kPort), WSAEACCES, "UDP 127.0.0.1:67");
         report.ExpectEqual(BindNew(SOCK_DGRAM, INADDR_ANY, OtherPort()), WSAEACCES, "UDP on another port");

@@ -19,16 +19,14 @@
 
 namespace {
 
-std::vector<std::string> RecordLines()
-{
+std::vector<std::string> RecordLines() {
     std::vector<std::string> lines;
     std::ifstream record(WINSOCK_PROBE_RECORD);
     for (std::string line; std::getline(record, line);) lines.push_back(line);
     return lines;
 }
 
-TEST(HelperHandOver, OnlyTheSocketTheAddressAndThePort)
-{
+TEST(HelperHandOver, OnlyTheSocketTheAddressAndThePort) {
     const netns::Run run = netns::RunInPrivateNetwork([](netns::ChildReport& report) {
         ::unlink(WINSOCK_PROBE_RECORD);
         ::setenv("TARVELO_SOMETHING_OF_THE_CALLER", "1", 1);
@@ -48,9 +46,10 @@ TEST(HelperHandOver, OnlyTheSocketTheAddressAndThePort)
         WSACleanup();
         ::close(inheritable);
 
-        const std::vector<std::string> expected{
-            "arg 0.0.0.0", "arg " + std::to_string(helperports::kFirst), "environment 0", "fd 0", "fd 1", "fd 2",
-            "fd 3", "socket-on-3 yes"};
+        const std::vector<std::string> expected{"arg 0.0.0.0",   "arg " + std::to_string(helperports::kFirst),
+                                                "environment 0", "fd 0",
+                                                "fd 1",          "fd 2",
+                                                "fd 3",          "socket-on-3 yes"};
         const auto got = RecordLines();
         std::string text;
         for (const auto& line : got) text += line + "; ";

@@ -15,8 +15,7 @@
 
 extern char** environ;
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     DIR* fds = ::opendir("/proc/self/fd");
     if (fds == nullptr) return 1;
     std::FILE* record = std::fopen(WINSOCK_PROBE_RECORD, "w");

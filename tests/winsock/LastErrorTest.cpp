@@ -15,8 +15,7 @@ TEST_F(LastError, SetAndRead) {
     EXPECT_EQ(WSAGetLastError(), 0);
 }
 
-TEST_F(LastError, EachThreadKeepsItsOwn)
-{
+TEST_F(LastError, EachThreadKeepsItsOwn) {
     WSASetLastError(WSAEINTR);
     std::latch bothFailed(2);
     int firstSeen = 0;
@@ -41,8 +40,7 @@ TEST_F(LastError, EachThreadKeepsItsOwn)
     EXPECT_EQ(WSAGetLastError(), WSAEINTR) << "the main thread's error was touched";
 }
 
-TEST_F(LastError, ANewThreadStartsWithNone)
-{
+TEST_F(LastError, ANewThreadStartsWithNone) {
     WSASetLastError(WSAEACCES);
     int seen = -1;
     std::thread([&] { seen = WSAGetLastError(); }).join();

@@ -2,22 +2,19 @@
 
 namespace layer {
 
-void Started::SetUp()
-{
+void Started::SetUp() {
     ws::testing::ClearFailures();
     ASSERT_EQ(ws::testing::StartCount(), 0);
     ASSERT_EQ(WSAStartup(kVersion11, &data_), 0);
     ws::testing::ResetCallLog();
 }
 
-void Started::TearDown()
-{
+void Started::TearDown() {
     ws::testing::ClearFailures();
     while (ws::testing::StartCount() > 0) WSACleanup();
 }
 
-SOCKET BoundLoopbackSocket(u_short* port)
-{
+SOCKET BoundLoopbackSocket(u_short* port) {
     const SOCKET s = socket(AF_INET, SOCK_DGRAM, 0);
     EXPECT_NE(s, INVALID_SOCKET) << WSAGetLastError();
     if (s == INVALID_SOCKET) return s;
@@ -28,22 +25,19 @@ SOCKET BoundLoopbackSocket(u_short* port)
     return s;
 }
 
-u_short PortOf(SOCKET s)
-{
+u_short PortOf(SOCKET s) {
     sockaddr_in local;
     int length = sizeof local;
     if (getsockname(s, AsAddress(local), &length) != 0) return 0;
     return ntohs(local.sin_port);
 }
 
-void MakeNonBlocking(SOCKET s)
-{
+void MakeNonBlocking(SOCKET s) {
     ws::u_long on = 1;
     EXPECT_EQ(ioctlsocket(s, FIONBIO, &on), 0) << WSAGetLastError();
 }
 
-void WaitForDatagram(SOCKET s)
-{
+void WaitForDatagram(SOCKET s) {
     char byte;
     sockaddr_in from;
     int fromLength = sizeof from;

@@ -14,8 +14,7 @@ using layer::Loopback;
 
 class LoopbackSockets : public layer::Started {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         layer::Started::SetUp();
         receiver_ = layer::BoundLoopbackSocket(&receiverPort_);
         sender_ = layer::BoundLoopbackSocket(&senderPort_);
@@ -24,21 +23,18 @@ protected:
         to_ = Loopback(receiverPort_);
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         closesocket(sender_);
         closesocket(receiver_);
         layer::Started::TearDown();
     }
 
-    void Send(const std::string& data)
-    {
+    void Send(const std::string& data) {
         ASSERT_EQ(sendto(sender_, data.data(), int(data.size()), 0, AsAddress(to_), sizeof to_), int(data.size()))
             << WSAGetLastError();
     }
 
-    void ExpectFromSender(const sockaddr_in& from, int fromLength)
-    {
+    void ExpectFromSender(const sockaddr_in& from, int fromLength) {
         EXPECT_EQ(fromLength, 16);
         EXPECT_EQ(from.sin_family, AF_INET);
         EXPECT_EQ(ntohs(from.sin_port), senderPort_);
@@ -53,8 +49,7 @@ protected:
     sockaddr_in to_ = {};
 };
 
-TEST_F(LoopbackSockets, DeliversADatagramWithItsSender)
-{
+TEST_F(LoopbackSockets, DeliversADatagramWithItsSender) {
     Send("hello");
     char buffer[300];
     sockaddr_in from;
@@ -65,15 +60,13 @@ TEST_F(LoopbackSockets, DeliversADatagramWithItsSender)
     ExpectFromSender(from, fromLength);
 }
 
-TEST_F(LoopbackSockets, ReceivesWithoutAskingForTheSender)
-{
+TEST_F(LoopbackSockets, ReceivesWithoutAskingForTheSender) {
     Send("abc");
     char buffer[8];
     EXPECT_EQ(recvfrom(receiver_, buffer, sizeof buffer, 0, nullptr, nullptr), 3) << WSAGetLastError();
 }
 
-TEST_F(LoopbackSockets, AnEmptyDatagramGivesZero)
-{
+TEST_F(LoopbackSockets, AnEmptyDatagramGivesZero) {
     Send("");
     char buffer[8];
     sockaddr_in from;
@@ -82,8 +75,7 @@ TEST_F(LoopbackSockets, AnEmptyDatagramGivesZero)
     ExpectFromSender(from, fromLength);
 }
 
-TEST_F(LoopbackSockets, AnOversizeDatagramFillsTheBufferAndFailsWithMsgSize)
-{
+TEST_F(LoopbackSockets, AnOversizeDatagramFillsTheBufferAndFailsWithMsgSize) {
     std::string data;
     for (int i = 0; i < 100; ++i) data += char('A' + i % 26);
     Send(data);
@@ -103,8 +95,7 @@ TEST_F(LoopbackSockets, AnOversizeDatagramFillsTheBufferAndFailsWithMsgSize)
     EXPECT_EQ(WSAGetLastError(), WSAEWOULDBLOCK);
 }
 
-TEST_F(LoopbackSockets, AnEmptyNonBlockingReceiveFailsWithWouldBlock)
-{
+TEST_F(LoopbackSockets, AnEmptyNonBlockingReceiveFailsWithWouldBlock) {
     layer::MakeNonBlocking(receiver_);
     char buffer[300];
     sockaddr_in from;
@@ -115,8 +106,7 @@ TEST_F(LoopbackSockets, AnEmptyNonBlockingReceiveFailsWithWouldBlock)
     }
 }
 
-TEST_F(LoopbackSockets, ANonBlockingReceiveTakesWhatIsQueued)
-{
+TEST_F(LoopbackSockets, ANonBlockingReceiveTakesWhatIsQueued) {
     Send("queued");
     layer::WaitForDatagram(receiver_);
     layer::MakeNonBlocking(receiver_);
@@ -124,16 +114,14 @@ TEST_F(LoopbackSockets, ANonBlockingReceiveTakesWhatIsQueued)
     EXPECT_EQ(recvfrom(receiver_, buffer, sizeof buffer, 0, nullptr, nullptr), 6) << WSAGetLastError();
 }
 
-TEST_F(LoopbackSockets, PeekLeavesTheDatagramQueued)
-{
+TEST_F(LoopbackSockets, PeekLeavesTheDatagramQueued) {
     Send("peek");
     char buffer[8];
     EXPECT_EQ(recvfrom(receiver_, buffer, sizeof buffer, MSG_PEEK, nullptr, nullptr), 4);
     EXPECT_EQ(recvfrom(receiver_, buffer, sizeof buffer, 0, nullptr, nullptr), 4);
 }
 
-TEST_F(LoopbackSockets, ReadableCountIsTheNextDatagramsLength)
-{
+TEST_F(LoopbackSockets, ReadableCountIsTheNextDatagramsLength) {
     Send("seven!!");
     layer::WaitForDatagram(receiver_);
     ws::u_long pending = 0;
@@ -141,15 +129,13 @@ TEST_F(LoopbackSockets, ReadableCountIsTheNextDatagramsLength)
     EXPECT_EQ(pending, 7u);
 }
 
-TEST_F(LoopbackSockets, TheAnyAddressIsNoDestination)
-{
+TEST_F(LoopbackSockets, TheAnyAddressIsNoDestination) {
     const sockaddr_in any = layer::Address(INADDR_ANY, receiverPort_);
     EXPECT_EQ(sendto(sender_, "x", 1, 0, AsAddress(any), sizeof any), SOCKET_ERROR);
     EXPECT_EQ(WSAGetLastError(), WSAEADDRNOTAVAIL);
 }
 
-TEST_F(LoopbackSockets, ABoundPortIsInUse)
-{
+TEST_F(LoopbackSockets, ABoundPortIsInUse) {
     const SOCKET second = socket(AF_INET, SOCK_DGRAM, 0);
     ASSERT_NE(second, INVALID_SOCKET);
     const sockaddr_in same = Loopback(receiverPort_);
@@ -158,8 +144,7 @@ TEST_F(LoopbackSockets, ABoundPortIsInUse)
     EXPECT_EQ(closesocket(second), 0);
 }
 
-TEST_F(LoopbackSockets, APortIsFreeAgainOnceItsSocketIsClosed)
-{
+TEST_F(LoopbackSockets, APortIsFreeAgainOnceItsSocketIsClosed) {
     ASSERT_EQ(closesocket(receiver_), 0);
     receiver_ = socket(AF_INET, SOCK_DGRAM, 0);
     ASSERT_NE(receiver_, INVALID_SOCKET);
@@ -167,15 +152,13 @@ TEST_F(LoopbackSockets, APortIsFreeAgainOnceItsSocketIsClosed)
     EXPECT_EQ(bind(receiver_, AsAddress(same), sizeof same), 0) << WSAGetLastError();
 }
 
-TEST_F(LoopbackSockets, BindingTwiceIsInvalid)
-{
+TEST_F(LoopbackSockets, BindingTwiceIsInvalid) {
     const sockaddr_in other = Loopback(0);
     EXPECT_EQ(bind(receiver_, AsAddress(other), sizeof other), SOCKET_ERROR);
     EXPECT_EQ(WSAGetLastError(), WSAEINVAL);
 }
 
-TEST_F(LoopbackSockets, AShortOrMissingAddressIsAFault)
-{
+TEST_F(LoopbackSockets, AShortOrMissingAddressIsAFault) {
     const SOCKET s = socket(AF_INET, SOCK_DGRAM, 0);
     ASSERT_NE(s, INVALID_SOCKET);
     const sockaddr_in local = Loopback(0);
@@ -190,8 +173,7 @@ TEST_F(LoopbackSockets, AShortOrMissingAddressIsAFault)
     EXPECT_EQ(closesocket(s), 0);
 }
 
-TEST_F(LoopbackSockets, AShortSenderBufferIsAFaultAndKeepsTheDatagram)
-{
+TEST_F(LoopbackSockets, AShortSenderBufferIsAFaultAndKeepsTheDatagram) {
     Send("kept");
     char buffer[8];
     sockaddr_in from;
@@ -204,8 +186,7 @@ TEST_F(LoopbackSockets, AShortSenderBufferIsAFaultAndKeepsTheDatagram)
     EXPECT_EQ(recvfrom(receiver_, buffer, sizeof buffer, 0, AsAddress(from), &fromLength), 4);
 }
 
-TEST_F(LoopbackSockets, AnotherFamilyIsNotSupported)
-{
+TEST_F(LoopbackSockets, AnotherFamilyIsNotSupported) {
     sockaddr_in other = Loopback(0);
     other.sin_family = 23;
     const SOCKET s = socket(AF_INET, SOCK_DGRAM, 0);
@@ -218,8 +199,7 @@ TEST_F(LoopbackSockets, AnotherFamilyIsNotSupported)
     EXPECT_EQ(closesocket(s), 0);
 }
 
-TEST_F(LoopbackSockets, UnknownFlagsAreNotSupported)
-{
+TEST_F(LoopbackSockets, UnknownFlagsAreNotSupported) {
     char buffer[8];
     EXPECT_EQ(sendto(sender_, "x", 1, 0x8, AsAddress(to_), sizeof to_), SOCKET_ERROR);
     EXPECT_EQ(WSAGetLastError(), WSAEOPNOTSUPP);
@@ -227,8 +207,7 @@ TEST_F(LoopbackSockets, UnknownFlagsAreNotSupported)
     EXPECT_EQ(WSAGetLastError(), WSAEOPNOTSUPP);
 }
 
-TEST_F(LoopbackSockets, OptionsAtTheSocketLevel)
-{
+TEST_F(LoopbackSockets, OptionsAtTheSocketLevel) {
     const int on = 1;
     const char* value = reinterpret_cast<const char*>(&on);
     EXPECT_EQ(setsockopt(sender_, SOL_SOCKET, SO_BROADCAST, value, 4), 0) << WSAGetLastError();
@@ -245,8 +224,7 @@ TEST_F(LoopbackSockets, OptionsAtTheSocketLevel)
     EXPECT_EQ(WSAGetLastError(), WSAEINVAL);
 }
 
-TEST_F(LoopbackSockets, ControlCommands)
-{
+TEST_F(LoopbackSockets, ControlCommands) {
     ws::u_long argument = 0;
     EXPECT_EQ(ioctlsocket(sender_, FIONBIO, &argument), 0);
     EXPECT_EQ(ioctlsocket(sender_, FIONBIO, nullptr), SOCKET_ERROR);
@@ -255,8 +233,7 @@ TEST_F(LoopbackSockets, ControlCommands)
     EXPECT_EQ(WSAGetLastError(), WSAEINVAL);
 }
 
-TEST_F(LoopbackSockets, TheLocalNameExistsOnceBound)
-{
+TEST_F(LoopbackSockets, TheLocalNameExistsOnceBound) {
     const SOCKET s = socket(AF_INET, SOCK_DGRAM, 0);
     ASSERT_NE(s, INVALID_SOCKET);
     sockaddr_in local;
@@ -276,14 +253,12 @@ TEST_F(LoopbackSockets, TheLocalNameExistsOnceBound)
     EXPECT_EQ(closesocket(s), 0);
 }
 
-TEST_F(LoopbackSockets, SocketsAreCloseOnExec)
-{
+TEST_F(LoopbackSockets, SocketsAreCloseOnExec) {
     EXPECT_TRUE(descriptors::IsCloseOnExec(int(sender_)));
     EXPECT_TRUE(descriptors::IsCloseOnExec(int(receiver_)));
 }
 
-TEST_F(LoopbackSockets, SocketCreationRefusals)
-{
+TEST_F(LoopbackSockets, SocketCreationRefusals) {
     EXPECT_EQ(socket(23, SOCK_DGRAM, 0), INVALID_SOCKET);
     EXPECT_EQ(WSAGetLastError(), WSAEAFNOSUPPORT);
     EXPECT_EQ(socket(AF_INET, 3 /* SOCK_RAW, not provided */, 0), INVALID_SOCKET);
@@ -296,8 +271,7 @@ TEST_F(LoopbackSockets, SocketCreationRefusals)
 }
 
 // Handles that are not open sockets of the layer never reach the system.
-TEST_F(LoopbackSockets, EveryCallRefusesAHandleThatIsNoSocket)
-{
+TEST_F(LoopbackSockets, EveryCallRefusesAHandleThatIsNoSocket) {
     const SOCKET closed = socket(AF_INET, SOCK_DGRAM, 0);
     ASSERT_NE(closed, INVALID_SOCKET);
     ASSERT_EQ(closesocket(closed), 0);
@@ -328,8 +302,7 @@ TEST_F(LoopbackSockets, EveryCallRefusesAHandleThatIsNoSocket)
     EXPECT_TRUE(descriptors::IsOpen(2));
 }
 
-TEST_F(LoopbackSockets, TheCallLogRecordsEachCall)
-{
+TEST_F(LoopbackSockets, TheCallLogRecordsEachCall) {
     ws::testing::ResetCallLog();
     Send("log");
     char buffer[1];

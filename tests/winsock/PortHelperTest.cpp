@@ -32,8 +32,7 @@ constexpr int kPort = helperports::kFirst;
 
 int OtherPort() { return helperports::OtherPrivilegedPort(); }
 
-sockaddr_in Ipv4(std::uint32_t address, int port)
-{
+sockaddr_in Ipv4(std::uint32_t address, int port) {
     sockaddr_in a;
     std::memset(&a, 0, sizeof a);
     a.sin_family = AF_INET;
@@ -42,14 +41,12 @@ sockaddr_in Ipv4(std::uint32_t address, int port)
     return a;
 }
 
-int BindTo(int fd, std::uint32_t address, int port)
-{
+int BindTo(int fd, std::uint32_t address, int port) {
     const sockaddr_in a = Ipv4(address, port);
     return ::bind(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0 ? 0 : errno;
 }
 
-int LocalPort(int fd)
-{
+int LocalPort(int fd) {
     sockaddr_storage local;
     std::memset(&local, 0, sizeof local);
     socklen_t length = sizeof local;
@@ -63,8 +60,7 @@ int LocalPort(int fd)
 // output and error into one pipe; its exit status, and what it wrote in
 // *said. When it did not run or end by exiting, a negative number that says
 // why (-1000 - the spawn's error, -2000 - the wait's, -3000 - the wait status).
-int RunHelper(const std::vector<std::string>& args, int fd, std::string* said = nullptr)
-{
+int RunHelper(const std::vector<std::string>& args, int fd, std::string* said = nullptr) {
     std::vector<char*> argv{const_cast<char*>(WINSOCK_BIND_HELPER)};
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -83,7 +79,8 @@ int RunHelper(const std::vector<std::string>& args, int fd, std::string* said = 
     ::close(output[1]);
     std::string text;
     char buffer[256];
-    for (ssize_t n; spawned == 0 && (n = ::read(output[0], buffer, sizeof buffer)) > 0;) text.append(buffer, std::size_t(n));
+    for (ssize_t n; spawned == 0 && (n = ::read(output[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, std::size_t(n));
     ::close(output[0]);
     if (said != nullptr) *said = text;
     if (spawned != 0) return -1000 - spawned;
@@ -96,24 +93,21 @@ int RunHelper(const std::vector<std::string>& args, int fd, std::string* said = 
 struct Descriptor {
     int fd = -1;
     explicit Descriptor(int value) : fd(value) {}
-    ~Descriptor()
-    {
+    ~Descriptor() {
         if (fd >= 0) ::close(fd);
     }
 };
 
 int UdpSocket() { return ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_UDP); }
 
-int WithOption(int fd, int option)
-{
+int WithOption(int fd, int option) {
     const int on = 1;
     ::setsockopt(fd, SOL_SOCKET, option, &on, sizeof on);
     return fd;
 }
 
 // The port is free: a fresh socket binds it (and lets it go again).
-bool PortFree(int port)
-{
+bool PortFree(int port) {
     Descriptor probe(UdpSocket());
     return BindTo(probe.fd, INADDR_ANY, port) == 0;
 }
@@ -125,8 +119,7 @@ struct Refusal {
     int status;
 };
 
-std::vector<Refusal> Refusals()
-{
+std::vector<Refusal> Refusals() {
     const std::string port = std::to_string(kPort);
     const auto udp = [] { return UdpSocket(); };
     return {
@@ -140,9 +133,12 @@ std::vector<Refusal> Refusals()
         {"AddressWrittenOtherwise", {"0", port}, udp, ph::kRefusedAddress},
         {"AnotherPort", {ph::kAnyAddress, std::to_string(OtherPort())}, udp, ph::kRefusedPort},
         {"NoDescriptor", {ph::kAnyAddress, port}, [] { return -1; }, ph::kRefusedNoDescriptor},
-        {"AFile", {ph::kAnyAddress, port}, [] { return ::open("/dev/null", O_RDONLY | O_CLOEXEC); },
+        {"AFile",
+         {ph::kAnyAddress, port},
+         [] { return ::open("/dev/null", O_RDONLY | O_CLOEXEC); },
          ph::kRefusedNotSocket},
-        {"APipe", {ph::kAnyAddress, port},
+        {"APipe",
+         {ph::kAnyAddress, port},
          [] {
              int ends[2];
              if (::pipe2(ends, O_CLOEXEC) != 0) return -1;
@@ -150,22 +146,32 @@ std::vector<Refusal> Refusals()
              return ends[0];
          },
          ph::kRefusedNotSocket},
-        {"TcpSocket", {ph::kAnyAddress, port}, [] { return ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0); },
+        {"TcpSocket",
+         {ph::kAnyAddress, port},
+         [] { return ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0); },
          ph::kRefusedNotUdp},
-        {"RawSocket", {ph::kAnyAddress, port},
-         [] { return ::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_UDP); }, ph::kRefusedNotUdp},
-        {"Ipv6UdpSocket", {ph::kAnyAddress, port}, [] { return ::socket(AF_INET6, SOCK_DGRAM | SOCK_CLOEXEC, 0); },
+        {"RawSocket",
+         {ph::kAnyAddress, port},
+         [] { return ::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_UDP); },
+         ph::kRefusedNotUdp},
+        {"Ipv6UdpSocket",
+         {ph::kAnyAddress, port},
+         [] { return ::socket(AF_INET6, SOCK_DGRAM | SOCK_CLOEXEC, 0); },
          ph::kRefusedNotIpv4},
-        {"LocalDatagramSocket", {ph::kAnyAddress, port},
-         [] { return ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0); }, ph::kRefusedNotIpv4},
-        {"BoundSocket", {ph::kAnyAddress, port},
+        {"LocalDatagramSocket",
+         {ph::kAnyAddress, port},
+         [] { return ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0); },
+         ph::kRefusedNotIpv4},
+        {"BoundSocket",
+         {ph::kAnyAddress, port},
          [] {
              const int fd = UdpSocket();
              BindTo(fd, INADDR_LOOPBACK, 0);
              return fd;
          },
          ph::kRefusedAlreadyBound},
-        {"ConnectedSocket", {ph::kAnyAddress, port},
+        {"ConnectedSocket",
+         {ph::kAnyAddress, port},
          [] {
              const int fd = UdpSocket();
              const sockaddr_in peer = Ipv4(INADDR_LOOPBACK, 9);
@@ -173,16 +179,19 @@ std::vector<Refusal> Refusals()
              return fd;
          },
          ph::kRefusedAlreadyBound},
-        {"SocketSharingItsAddress", {ph::kAnyAddress, port}, [] { return WithOption(UdpSocket(), SO_REUSEADDR); },
+        {"SocketSharingItsAddress",
+         {ph::kAnyAddress, port},
+         [] { return WithOption(UdpSocket(), SO_REUSEADDR); },
          ph::kRefusedSharedPort},
-        {"SocketSharingItsPort", {ph::kAnyAddress, port}, [] { return WithOption(UdpSocket(), SO_REUSEPORT); },
+        {"SocketSharingItsPort",
+         {ph::kAnyAddress, port},
+         [] { return WithOption(UdpSocket(), SO_REUSEPORT); },
          ph::kRefusedSharedPort},
     };
 }
 
 template <class Body>
-void InNamespace(Body body)
-{
+void InNamespace(Body body) {
     const netns::Run run = netns::RunInPrivateNetwork([&](netns::ChildReport& report) {
         if (!PortFree(kPort)) {
             report.Skip("port " + std::to_string(kPort) + " cannot be bound in the private network");
@@ -194,8 +203,7 @@ void InNamespace(Body body)
     EXPECT_EQ(run.outcome, netns::Outcome::Passed) << run.text;
 }
 
-TEST(PortHelper, RefusesEveryOtherRequestAndBindsNothing)
-{
+TEST(PortHelper, RefusesEveryOtherRequestAndBindsNothing) {
     InNamespace([](netns::ChildReport& report) {
         for (const Refusal& row : Refusals()) {
             const std::string name = row.name;
@@ -224,8 +232,7 @@ TEST(PortHelper, RefusesEveryOtherRequestAndBindsNothing)
     });
 }
 
-TEST(PortHelper, BindsAnUnboundUdpSocketAndPassesOnTheErrnoOfItsBind)
-{
+TEST(PortHelper, BindsAnUnboundUdpSocketAndPassesOnTheErrnoOfItsBind) {
     InNamespace([](netns::ChildReport& report) {
         const std::vector<std::string> request{ph::kAnyAddress, std::to_string(kPort)};
         Descriptor first(UdpSocket());

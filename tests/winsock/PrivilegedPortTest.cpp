@@ -10,8 +10,7 @@ namespace {
 constexpr ws::u_short kServerPort = 67;
 constexpr int kUnprivilegedPortStart = 1024;
 
-int BindAnyAddress(ws::u_short port)
-{
+int BindAnyAddress(ws::u_short port) {
     const SOCKET s = socket(AF_INET, SOCK_DGRAM, 0);
     if (s == INVALID_SOCKET) return WSAGetLastError();
     const sockaddr_in local = layer::Address(INADDR_ANY, port);
@@ -20,8 +19,7 @@ int BindAnyAddress(ws::u_short port)
     return result;
 }
 
-TEST(PrivilegedPort, WithoutThePrivilegeIsRefusedWithAccess)
-{
+TEST(PrivilegedPort, WithoutThePrivilegeIsRefusedWithAccess) {
     const netns::Run run = netns::RunInPrivateNetwork([](netns::ChildReport& report) {
         const std::string set = privileges::SetUnprivilegedPortStart(kUnprivilegedPortStart);
         if (!set.empty() && privileges::UnprivilegedPortStart() <= kServerPort) {

@@ -8,8 +8,7 @@
 
 namespace layer {
 
-inline sockaddr_in Address(ws::u_long networkAddress, u_short port)
-{
+inline sockaddr_in Address(ws::u_long networkAddress, u_short port) {
     sockaddr_in address;
     std::memset(&address, 0, sizeof address);
     address.sin_family = AF_INET;

@@ -14,8 +14,7 @@ namespace {
 using ws::testing::Call;
 using ws::testing::StartCount;
 
-TEST(Startup, FillsTheDataForVersion11)
-{
+TEST(Startup, FillsTheDataForVersion11) {
     WSADATA data;
     std::memset(&data, 0x5A, sizeof data);
     ASSERT_EQ(WSAStartup(layer::kVersion11, &data), 0);
@@ -31,8 +30,7 @@ TEST(Startup, FillsTheDataForVersion11)
     EXPECT_EQ(WSACleanup(), 0);
 }
 
-TEST(Startup, CountsStartsAndCleanups)
-{
+TEST(Startup, CountsStartsAndCleanups) {
     WSADATA data;
     ASSERT_EQ(StartCount(), 0);
     ASSERT_EQ(WSAStartup(layer::kVersion11, &data), 0);
@@ -57,16 +55,14 @@ struct VersionCase {
     int result;
 };
 
-void PrintTo(const VersionCase& c, std::ostream* out)
-{
+void PrintTo(const VersionCase& c, std::ostream* out) {
     *out << (c.requested & 0xFF) << '.' << (c.requested >> 8) << " -> " << c.result;
 }
 
 class StartupVersion : public ::testing::TestWithParam<VersionCase> {};
 
 // The low byte is the major version, the high byte the minor one.
-TEST_P(StartupVersion, GrantsOneOneOrRefusesBelowIt)
-{
+TEST_P(StartupVersion, GrantsOneOneOrRefusesBelowIt) {
     const VersionCase c = GetParam();
     WSADATA data;
     WSASetLastError(0);
@@ -89,14 +85,12 @@ INSTANTIATE_TEST_SUITE_P(Versions, StartupVersion,
                                            VersionCase{MAKEWORD(0, 1), WSAVERNOTSUPPORTED},
                                            VersionCase{MAKEWORD(0, 0), WSAVERNOTSUPPORTED}));
 
-TEST(Startup, RefusesAMissingDataRecord)
-{
+TEST(Startup, RefusesAMissingDataRecord) {
     EXPECT_EQ(WSAStartup(layer::kVersion11, nullptr), WSAEFAULT);
     EXPECT_EQ(StartCount(), 0);
 }
 
-TEST(Startup, CountIsSafeAcrossThreads)
-{
+TEST(Startup, CountIsSafeAcrossThreads) {
     constexpr int kThreads = 8;
     constexpr int kRounds = 2000;
     std::vector<std::thread> threads;
@@ -112,8 +106,7 @@ TEST(Startup, CountIsSafeAcrossThreads)
     EXPECT_EQ(StartCount(), 0);
 }
 
-TEST(Startup, LastCleanupClosesTheSocketsLeftOpen)
-{
+TEST(Startup, LastCleanupClosesTheSocketsLeftOpen) {
     WSADATA data;
     ASSERT_EQ(WSAStartup(layer::kVersion11, &data), 0);
     const SOCKET s = socket(AF_INET, SOCK_DGRAM, 0);
@@ -136,8 +129,7 @@ struct UnstartedCase {
     std::function<int()> make;
 };
 
-std::vector<UnstartedCase> UnstartedCases()
-{
+std::vector<UnstartedCase> UnstartedCases() {
     // A socket opened before the last cleanup would be closed by it, so the
     // calls are made on a handle of no socket; the start count comes first.
     static char buffer[16];
@@ -149,18 +141,19 @@ std::vector<UnstartedCase> UnstartedCases()
     return {
         {Call::socket, [] { return socket(AF_INET, SOCK_DGRAM, 0) == INVALID_SOCKET ? SOCKET_ERROR : 0; }},
         {Call::closesocket, [=] { return closesocket(s); }},
-        {Call::setsockopt, [=] { return setsockopt(s, SOL_SOCKET, SO_BROADCAST, reinterpret_cast<char*>(&option), 4); }},
+        {Call::setsockopt,
+         [=] { return setsockopt(s, SOL_SOCKET, SO_BROADCAST, reinterpret_cast<char*>(&option), 4); }},
         {Call::ioctlsocket, [=] { return ioctlsocket(s, FIONBIO, &argument); }},
         {Call::bind, [=] { return bind(s, layer::AsAddress(address), sizeof address); }},
         {Call::sendto, [=] { return sendto(s, buffer, 1, 0, layer::AsAddress(address), sizeof address); }},
-        {Call::recvfrom, [=] { return recvfrom(s, buffer, sizeof buffer, 0, layer::AsAddress(address), &addressLength); }},
+        {Call::recvfrom,
+         [=] { return recvfrom(s, buffer, sizeof buffer, 0, layer::AsAddress(address), &addressLength); }},
         {Call::getsockname, [=] { return getsockname(s, layer::AsAddress(address), &addressLength); }},
         {Call::WSACleanup, [] { return WSACleanup(); }},
     };
 }
 
-TEST(Startup, EveryCallFailsWhileNotStarted)
-{
+TEST(Startup, EveryCallFailsWhileNotStarted) {
     ASSERT_EQ(StartCount(), 0);
     for (const UnstartedCase& c : UnstartedCases()) {
         SCOPED_TRACE(ws::testing::CallName(c.call));
@@ -176,15 +169,13 @@ TEST(Startup, EveryCallFailsWhileNotStarted)
     }
 }
 
-TEST(Startup, SocketGivesInvalidSocketWhileNotStarted)
-{
+TEST(Startup, SocketGivesInvalidSocketWhileNotStarted) {
     const int before = descriptors::OpenCount();
     EXPECT_EQ(socket(AF_INET, SOCK_DGRAM, 0), INVALID_SOCKET);
     EXPECT_EQ(descriptors::OpenCount(), before);
 }
 
-TEST(Startup, ConversionsWorkWhileNotStarted)
-{
+TEST(Startup, ConversionsWorkWhileNotStarted) {
     ASSERT_EQ(StartCount(), 0);
     EXPECT_EQ(ntohs(htons(0x1234)), 0x1234);
     EXPECT_EQ(ntohl(htonl(0x12345678)), 0x12345678u);

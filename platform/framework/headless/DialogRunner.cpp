@@ -44,9 +44,7 @@ void DialogRunner::CloseBox() {
 
 bool DialogRunner::IsOpen() const { return Window() && !m_dialog.ModalResult(); }
 
-HWND DialogRunner::Window() const {
-    return fw::backend::IsWindow(m_dialog.m_hWnd) ? m_dialog.m_hWnd : nullptr;
-}
+HWND DialogRunner::Window() const { return fw::backend::IsWindow(m_dialog.m_hWnd) ? m_dialog.m_hWnd : nullptr; }
 
 int DialogRunner::FocusedControl() const {
     HWND window = Window();

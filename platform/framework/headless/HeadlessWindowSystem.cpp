@@ -161,12 +161,10 @@ int HeadlessWindowSystem::FocusedControl(const NativeWindow& dialog) const {
     return w ? w->focus : 0;
 }
 
-void HeadlessWindowSystem::RunModal(NativeWindow& dialog) {
-    DialogRunner(dialog).Drive(m_dialogDriver);
-}
+void HeadlessWindowSystem::RunModal(NativeWindow& dialog) { DialogRunner(dialog).Drive(m_dialogDriver); }
 
-int HeadlessWindowSystem::MessageBox(NativeWindow* owner, const CString& text, const CString& caption,
-                                     UINT type, const std::vector<HWND>&) {
+int HeadlessWindowSystem::MessageBox(NativeWindow* owner, const CString& text, const CString& caption, UINT type,
+                                     const std::vector<HWND>&) {
     if (m_messageBoxHandler) return m_messageBoxHandler(fw::testing::MessageBoxCall{text, caption, type, owner});
     // Nobody is there to read it: the one button is pressed at once.
     return IDOK;

@@ -57,13 +57,9 @@ CString WindowTitle(HWND window) { return fw::backend::IsWindow(window) ? window
 bool IsWindowVisible(HWND window) { return fw::backend::IsWindow(window) && window->visible; }
 bool IsWindowEnabled(HWND window) { return fw::backend::IsWindow(window) && window->enabled; }
 
-const MenuResource* WindowMenu(HWND window) {
-    return fw::backend::IsWindow(window) ? window->menu : nullptr;
-}
+const MenuResource* WindowMenu(HWND window) { return fw::backend::IsWindow(window) ? window->menu : nullptr; }
 
-const IconResource* WindowIcon(HWND window) {
-    return fw::backend::IsWindow(window) ? window->icon : nullptr;
-}
+const IconResource* WindowIcon(HWND window) { return fw::backend::IsWindow(window) ? window->icon : nullptr; }
 
 HWND WindowOwner(HWND window) { return fw::backend::IsWindow(window) ? window->owner : nullptr; }
 

@@ -35,8 +35,10 @@ public:
         for (const Held& held : s_held) {
             QMessageLogContext context(held.file.constData(), held.line, held.function.constData(),
                                        held.category.constData());
-            if (s_previous) s_previous(held.type, context, held.message);
-            else qt_message_output(held.type, context, held.message);
+            if (s_previous)
+                s_previous(held.type, context, held.message);
+            else
+                qt_message_output(held.type, context, held.message);
         }
         s_held.clear();
     }
@@ -64,8 +66,7 @@ private:
     // The window system's own complaint, where it gave one, says most.
     static QString Reason(const QString& fatal) {
         for (const Held& held : s_held)
-            if (held.category.startsWith("qt.qpa") && held.type >= QtWarningMsg)
-                return held.message.trimmed();
+            if (held.category.startsWith("qt.qpa") && held.type >= QtWarningMsg) return held.message.trimmed();
         QString line = fatal.section(QLatin1Char('\n'), 0, 0).trimmed();
         return line.isEmpty() ? QStringLiteral("no window system") : line;
     }

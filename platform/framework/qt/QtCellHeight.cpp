@@ -41,8 +41,7 @@ Remembered& Memory() {
     if (qGuiApp && application != qGuiApp) {
         memory = Remembered{};
         application = qGuiApp;
-        QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp,
-                         [] { memory = Remembered{}; });
+        QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp, [] { memory = Remembered{}; });
     }
     return memory;
 }
@@ -137,8 +136,8 @@ int PixelSizeForCellHeight(const QFont& font, int cellHeight) {
     const double descent = metrics.descent() / first.pixelSize();
 
     const int estimate = EstimatePixelSize(ascent, descent, cellHeight);
-    const int size = NearestPixelSize([&font](int pixelSize) { return CellHeightOf(font, pixelSize); },
-                                      cellHeight, estimate);
+    const int size =
+        NearestPixelSize([&font](int pixelSize) { return CellHeightOf(font, pixelSize); }, cellHeight, estimate);
     memory.emplace(key, size);
     return size;
 }

@@ -37,8 +37,7 @@ QFont DialogFont(const DialogTemplate& dialog) {
 
 DialogBaseUnits BaseUnitsOf(const QFont& font) {
     QFontMetrics metrics(font);
-    int advance = metrics.horizontalAdvance(
-        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    int advance = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     return {fw::backend::AverageCharWidth(advance), metrics.ascent() + metrics.descent()};
 }
 
@@ -87,8 +86,7 @@ QWidget* BuildControl(DialogWidget* dialog, const DialogItemTemplate& item) {
 
 }  // namespace
 
-DialogWidget::DialogWidget(HWND handle, QWidget* parent)
-    : QDialog(parent), window(handle), client(new QWidget(this)) {}
+DialogWidget::DialogWidget(HWND handle, QWidget* parent) : QDialog(parent), window(handle), client(new QWidget(this)) {}
 
 bool DialogWidget::event(QEvent* event) {
     NoteWindowEvent(this, *event, blockedByModal);
@@ -136,8 +134,10 @@ DialogWidget* BuildDialog(HWND window, QWidget* owner) {
     const QSize size(fw::backend::DialogUnitsToPixelsX(tmpl.cx, base),
                      fw::backend::DialogUnitsToPixelsY(tmpl.cy, base));
     dialog->client->setGeometry(0, 0, size.width(), size.height());
-    if (tmpl.style & WS_THICKFRAME) dialog->resize(size);
-    else dialog->setFixedSize(size);
+    if (tmpl.style & WS_THICKFRAME)
+        dialog->resize(size);
+    else
+        dialog->setFixedSize(size);
 
     // Controls in template order: Qt's tab order follows creation order.
     std::vector<QWidget*> built;

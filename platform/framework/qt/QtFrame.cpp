@@ -42,20 +42,22 @@ void AddMenuItems(FrameWidget* frame, QWidget* menu, std::span<const MenuItemRes
     for (const MenuItemResource& item : items) {
         switch (item.kind) {
         case MenuItemResource::Kind::Separator:
-            if (auto* popup = qobject_cast<QMenu*>(menu)) popup->addSeparator();
-            else if (auto* bar = qobject_cast<QMenuBar*>(menu)) bar->addSeparator();
+            if (auto* popup = qobject_cast<QMenu*>(menu))
+                popup->addSeparator();
+            else if (auto* bar = qobject_cast<QMenuBar*>(menu))
+                bar->addSeparator();
             break;
         case MenuItemResource::Kind::Popup: {
             auto* popup = new QMenu(Text(item.text), menu);
             popup->setEnabled(!(item.flags & MF_GRAYED));
             AddMenuItems(frame, popup, item.items);
-            if (auto* parent = qobject_cast<QMenu*>(menu)) parent->addMenu(popup);
-            else if (auto* bar = qobject_cast<QMenuBar*>(menu)) bar->addMenu(popup);
+            if (auto* parent = qobject_cast<QMenu*>(menu))
+                parent->addMenu(popup);
+            else if (auto* bar = qobject_cast<QMenuBar*>(menu))
+                bar->addMenu(popup);
             break;
         }
-        case MenuItemResource::Kind::Command:
-            AddCommand(frame, menu, item);
-            break;
+        case MenuItemResource::Kind::Command: AddCommand(frame, menu, item); break;
         }
     }
 }

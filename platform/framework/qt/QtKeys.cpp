@@ -13,14 +13,11 @@ struct KeyPair {
 };
 
 constexpr std::array kNamedKeys{
-    KeyPair{0x08, Qt::Key_Backspace}, KeyPair{0x09, Qt::Key_Tab},
-    KeyPair{VK_RETURN, Qt::Key_Return}, KeyPair{VK_ESCAPE, Qt::Key_Escape},
-    KeyPair{0x20, Qt::Key_Space},     KeyPair{0x21, Qt::Key_PageUp},
-    KeyPair{0x22, Qt::Key_PageDown},  KeyPair{0x23, Qt::Key_End},
-    KeyPair{0x24, Qt::Key_Home},      KeyPair{0x25, Qt::Key_Left},
-    KeyPair{0x26, Qt::Key_Up},        KeyPair{0x27, Qt::Key_Right},
-    KeyPair{0x28, Qt::Key_Down},      KeyPair{0x2D, Qt::Key_Insert},
-    KeyPair{0x2E, Qt::Key_Delete},
+    KeyPair{0x08, Qt::Key_Backspace},   KeyPair{0x09, Qt::Key_Tab},    KeyPair{VK_RETURN, Qt::Key_Return},
+    KeyPair{VK_ESCAPE, Qt::Key_Escape}, KeyPair{0x20, Qt::Key_Space},  KeyPair{0x21, Qt::Key_PageUp},
+    KeyPair{0x22, Qt::Key_PageDown},    KeyPair{0x23, Qt::Key_End},    KeyPair{0x24, Qt::Key_Home},
+    KeyPair{0x25, Qt::Key_Left},        KeyPair{0x26, Qt::Key_Up},     KeyPair{0x27, Qt::Key_Right},
+    KeyPair{0x28, Qt::Key_Down},        KeyPair{0x2D, Qt::Key_Insert}, KeyPair{0x2E, Qt::Key_Delete},
 };
 
 constexpr WORD kFirstFunctionKey = VK_F1;

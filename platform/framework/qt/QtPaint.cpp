@@ -24,12 +24,9 @@ QFont BaseFontFor(const LogicalFont& font) {
     FaceKind kind = fw::backend::ClassifyFaceName(font.faceName.View());
     if (font.faceName.IsEmpty()) {
         BYTE family = font.pitchAndFamily & kFamilyMask;
-        kind = family == FF_ROMAN ? FaceKind::Serif
-             : family == FF_MODERN ? FaceKind::Monospace
-                                   : FaceKind::SansSerif;
+        kind = family == FF_ROMAN ? FaceKind::Serif : family == FF_MODERN ? FaceKind::Monospace : FaceKind::SansSerif;
     }
-    return FontOfKind(kind, QString::fromUtf8(font.faceName.View().data(),
-                                              qsizetype(font.faceName.View().size())));
+    return FontOfKind(kind, QString::fromUtf8(font.faceName.View().data(), qsizetype(font.faceName.View().size())));
 }
 
 }  // namespace
@@ -50,9 +47,7 @@ QFont FontOfKind(fw::backend::FaceKind kind, const QString& faceName) {
         font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
         font.setStyleHint(QFont::Monospace);
         break;
-    case FaceKind::Named:
-        font.setFamily(faceName);
-        break;
+    case FaceKind::Named: font.setFamily(faceName); break;
     }
     return font;
 }
@@ -63,8 +58,10 @@ QColor ColorOf(COLORREF color) {
 
 QFont RealiseFont(const LogicalFont& font) {
     QFont qfont = BaseFontFor(font);
-    if (font.weight > 0) qfont.setWeight(QFont::Weight(std::clamp(font.weight, 1, 1000)));
-    else qfont.setWeight(QFont::Normal);
+    if (font.weight > 0)
+        qfont.setWeight(QFont::Weight(std::clamp(font.weight, 1, 1000)));
+    else
+        qfont.setWeight(QFont::Normal);
     qfont.setItalic(font.italic != 0);
     qfont.setUnderline(font.underline != 0);
     qfont.setStrikeOut(font.strikeOut != 0);
@@ -79,9 +76,7 @@ QFont DefaultDeviceFont() { return QFontDatabase::systemFont(QFontDatabase::Gene
 
 QtPaintSurface::QtPaintSurface(QPainter& painter) : m_painter(painter), m_font(DefaultDeviceFont()) {}
 
-void QtPaintSurface::SelectFont(const LogicalFont* font) {
-    m_font = font ? RealiseFont(*font) : DefaultDeviceFont();
-}
+void QtPaintSurface::SelectFont(const LogicalFont* font) { m_font = font ? RealiseFont(*font) : DefaultDeviceFont(); }
 
 void QtPaintSurface::SetTextColor(COLORREF color) { m_textColor = ColorOf(color); }
 
@@ -104,8 +99,7 @@ bool QtPaintSurface::TextOut(int x, int y, std::string_view text) {
 
     m_painter.save();
     if (m_bkMode == OPAQUE)
-        m_painter.fillRect(QRectF(left, baseline - metrics.ascent(), width,
-                                  metrics.ascent() + metrics.descent()),
+        m_painter.fillRect(QRectF(left, baseline - metrics.ascent(), width, metrics.ascent() + metrics.descent()),
                            m_bkColor);
     m_painter.setFont(m_font);
     m_painter.setPen(m_textColor);

@@ -21,9 +21,7 @@ namespace {
 
 QtWindow* Of(const NativeWindow& window) { return QtOf(window); }
 
-QString Text(const CString& text) {
-    return QString::fromUtf8(text.View().data(), qsizetype(text.View().size()));
-}
+QString Text(const CString& text) { return QString::fromUtf8(text.View().data(), qsizetype(text.View().size())); }
 
 QWidget* Control(const NativeWindow& dialog, int id) {
     QtWindow* w = Of(dialog);
@@ -111,9 +109,7 @@ void QtWindowSystem::Show(NativeWindow& window, int showCommand) {
 RECT QtWindowSystem::ClientRect(const NativeWindow& window) const {
     QtWindow* w = Of(window);
     if (!w) return RECT{};
-    QWidget* client = w->frame ? static_cast<QWidget*>(w->frame->area)
-                    : w->dialog ? w->dialog->client
-                                : nullptr;
+    QWidget* client = w->frame ? static_cast<QWidget*>(w->frame->area) : w->dialog ? w->dialog->client : nullptr;
     if (!client) return RECT{};
     return RECT{0, 0, client->width(), client->height()};
 }
@@ -144,8 +140,10 @@ bool QtWindowSystem::ControlText(const NativeWindow& dialog, int id, CString& te
     QWidget* control = Control(dialog, id);
     if (!control) return false;
     QString value;
-    if (auto* edit = qobject_cast<QLineEdit*>(control)) value = edit->text();
-    else if (auto* button = qobject_cast<QPushButton*>(control)) value = button->text();
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        value = edit->text();
+    else if (auto* button = qobject_cast<QPushButton*>(control))
+        value = button->text();
     else if (control->property(kTemplateTextProperty).isValid())
         value = control->property(kTemplateTextProperty).toString();
     text = CString(value.toUtf8().toStdString());
@@ -156,8 +154,10 @@ bool QtWindowSystem::SetControlText(NativeWindow& dialog, int id, std::string_vi
     QWidget* control = Control(dialog, id);
     if (!control) return false;
     QString value = QString::fromUtf8(text.data(), qsizetype(text.size()));
-    if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->setText(value);
-    else if (auto* button = qobject_cast<QPushButton*>(control)) button->setText(value);
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        edit->setText(value);
+    else if (auto* button = qobject_cast<QPushButton*>(control))
+        button->setText(value);
     else if (auto* label = qobject_cast<QLabel*>(control)) {
         label->setProperty(kTemplateTextProperty, value);
         label->setText(label->buddy() ? value
@@ -248,8 +248,6 @@ QWidget* ClientOf(HWND window) {
     return nullptr;
 }
 
-QWidget* ControlOf(HWND dialog, int id) {
-    return fw::backend::IsWindow(dialog) ? Control(*dialog, id) : nullptr;
-}
+QWidget* ControlOf(HWND dialog, int id) { return fw::backend::IsWindow(dialog) ? Control(*dialog, id) : nullptr; }
 
 }  // namespace fw::qt

@@ -48,11 +48,15 @@ inline Qt::WindowModality MessageBoxModality(const QWidget* owner) {
 // activation on to the modal window that blocks it, so that the keys keep
 // going to the box.
 inline void NoteWindowEvent(QWidget* window, const QEvent& event, bool& blocked) {
-    if (event.type() == QEvent::WindowBlocked) blocked = true;
-    else if (event.type() == QEvent::WindowUnblocked) blocked = false;
+    if (event.type() == QEvent::WindowBlocked)
+        blocked = true;
+    else if (event.type() == QEvent::WindowUnblocked)
+        blocked = false;
     else if (event.type() == QEvent::WindowActivate) {
-        if (blocked) ActivateModalWindow();
-        else NoteActiveWindow(window);
+        if (blocked)
+            ActivateModalWindow();
+        else
+            NoteActiveWindow(window);
     }
 }
 

@@ -5,14 +5,12 @@
 
 CFont::~CFont() { DeleteObject(); }
 
-BOOL CFont::CreateFont(int height, int width, int escapement, int orientation, int weight,
-                       BYTE italic, BYTE underline, BYTE strikeOut, BYTE charSet,
-                       BYTE outPrecision, BYTE clipPrecision, BYTE quality,
+BOOL CFont::CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic, BYTE underline,
+                       BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision, BYTE quality,
                        BYTE pitchAndFamily, LPCTSTR faceName) {
     if (m_created) return FALSE;
-    m_font = LogicalFont{height,       width,         escapement, orientation,    weight,
-                         italic,       underline,     strikeOut,  charSet,        outPrecision,
-                         clipPrecision, quality,      pitchAndFamily, CString(faceName)};
+    m_font = LogicalFont{height,    width,   escapement,   orientation,   weight,  italic,         underline,
+                         strikeOut, charSet, outPrecision, clipPrecision, quality, pitchAndFamily, CString(faceName)};
     m_created = true;
     return TRUE;
 }

@@ -40,9 +40,7 @@ BOOL CDC::TextOut(int x, int y, LPCTSTR text, int length) {
     return m_surface->TextOut(x, y, std::string_view(text, std::size_t(length))) ? TRUE : FALSE;
 }
 
-BOOL CDC::TextOut(int x, int y, const CString& text) {
-    return TextOut(x, y, text, text.GetLength());
-}
+BOOL CDC::TextOut(int x, int y, const CString& text) { return TextOut(x, y, text, text.GetLength()); }
 
 CPaintDC::CPaintDC(CWnd* wnd) : m_pWnd(wnd) {
     if (m_pWnd && fw::backend::IsWindow(m_pWnd->m_hWnd))

@@ -66,9 +66,7 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM, LPARAM) {
     return 0;
 }
 
-LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    return WindowProc(message, wParam, lParam);
-}
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) { return WindowProc(message, wParam, lParam); }
 
 void CWnd::OnWindowDestroyed() {
     m_hWnd = nullptr;
@@ -146,6 +144,5 @@ int CWnd::MessageBox(LPCTSTR text, LPCTSTR caption, UINT type) {
     // While the box is open, what it blocks takes no input: no command can
     // run nested inside the one that shows the box.
     fw::detail::ModalBlock block(owner);
-    return fw::backend::MessageBoxSystem(owner).MessageBox(owner, CString(text), shownCaption, type,
-                                                           block.Blocked());
+    return fw::backend::MessageBoxSystem(owner).MessageBox(owner, CString(text), shownCaption, type, block.Blocked());
 }

@@ -22,10 +22,8 @@ int MulDiv(int a, int b, int c) {
 }
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -37,22 +35,14 @@ struct ClassicFace {
 // The faces of the classic platform that dialog templates and fonts name,
 // and what each stands for on a system that lacks them.
 constexpr std::array kClassicFaces{
-    ClassicFace{"MS Sans Serif", FaceKind::SansSerif},
-    ClassicFace{"Microsoft Sans Serif", FaceKind::SansSerif},
-    ClassicFace{"MS Shell Dlg", FaceKind::SansSerif},
-    ClassicFace{"MS Shell Dlg 2", FaceKind::SansSerif},
-    ClassicFace{"Helv", FaceKind::SansSerif},
-    ClassicFace{"Helvetica", FaceKind::SansSerif},
-    ClassicFace{"Arial", FaceKind::SansSerif},
-    ClassicFace{"System", FaceKind::SansSerif},
-    ClassicFace{"Tahoma", FaceKind::SansSerif},
-    ClassicFace{"MS Serif", FaceKind::Serif},
-    ClassicFace{"Tms Rmn", FaceKind::Serif},
-    ClassicFace{"Times New Roman", FaceKind::Serif},
-    ClassicFace{"Courier", FaceKind::Monospace},
-    ClassicFace{"Courier New", FaceKind::Monospace},
-    ClassicFace{"Fixedsys", FaceKind::Monospace},
-    ClassicFace{"Terminal", FaceKind::Monospace},
+    ClassicFace{"MS Sans Serif", FaceKind::SansSerif}, ClassicFace{"Microsoft Sans Serif", FaceKind::SansSerif},
+    ClassicFace{"MS Shell Dlg", FaceKind::SansSerif},  ClassicFace{"MS Shell Dlg 2", FaceKind::SansSerif},
+    ClassicFace{"Helv", FaceKind::SansSerif},          ClassicFace{"Helvetica", FaceKind::SansSerif},
+    ClassicFace{"Arial", FaceKind::SansSerif},         ClassicFace{"System", FaceKind::SansSerif},
+    ClassicFace{"Tahoma", FaceKind::SansSerif},        ClassicFace{"MS Serif", FaceKind::Serif},
+    ClassicFace{"Tms Rmn", FaceKind::Serif},           ClassicFace{"Times New Roman", FaceKind::Serif},
+    ClassicFace{"Courier", FaceKind::Monospace},       ClassicFace{"Courier New", FaceKind::Monospace},
+    ClassicFace{"Fixedsys", FaceKind::Monospace},      ClassicFace{"Terminal", FaceKind::Monospace},
 };
 
 int VerticalOverlap(const DialogItemTemplate& a, const DialogItemTemplate& b) {
@@ -65,17 +55,13 @@ int VerticalOverlap(const DialogItemTemplate& a, const DialogItemTemplate& b) {
 
 int AverageCharWidth(int advanceOf52Letters) { return (advanceOf52Letters / 26 + 1) / 2; }
 
-int DialogUnitsToPixelsX(int units, DialogBaseUnits base) {
-    return MulDiv(units, base.averageWidth, 4);
-}
+int DialogUnitsToPixelsX(int units, DialogBaseUnits base) { return MulDiv(units, base.averageWidth, 4); }
 
-int DialogUnitsToPixelsY(int units, DialogBaseUnits base) {
-    return MulDiv(units, base.height, 8);
-}
+int DialogUnitsToPixelsY(int units, DialogBaseUnits base) { return MulDiv(units, base.height, 8); }
 
 PixelRect DialogItemPixels(const DialogItemTemplate& item, DialogBaseUnits base) {
-    return {DialogUnitsToPixelsX(item.x, base), DialogUnitsToPixelsY(item.y, base),
-            DialogUnitsToPixelsX(item.cx, base), DialogUnitsToPixelsY(item.cy, base)};
+    return {DialogUnitsToPixelsX(item.x, base), DialogUnitsToPixelsY(item.y, base), DialogUnitsToPixelsX(item.cx, base),
+            DialogUnitsToPixelsY(item.cy, base)};
 }
 
 FaceKind ClassifyFaceName(std::string_view faceName) {

@@ -36,18 +36,12 @@ LPCTSTR FindStringResource(UINT id) {
     return s ? s->text : nullptr;
 }
 
-const MenuResource* FindMenuResource(UINT id) {
-    return FindIn<MenuResource>(&ResourceTable::menus, id);
-}
+const MenuResource* FindMenuResource(UINT id) { return FindIn<MenuResource>(&ResourceTable::menus, id); }
 
 const AcceleratorResource* FindAcceleratorResource(UINT id) {
     return FindIn<AcceleratorResource>(&ResourceTable::accelerators, id);
 }
 
-const DialogTemplate* FindDialogTemplate(UINT id) {
-    return FindIn<DialogTemplate>(&ResourceTable::dialogs, id);
-}
+const DialogTemplate* FindDialogTemplate(UINT id) { return FindIn<DialogTemplate>(&ResourceTable::dialogs, id); }
 
-const IconResource* FindIconResource(UINT id) {
-    return FindIn<IconResource>(&ResourceTable::icons, id);
-}
+const IconResource* FindIconResource(UINT id) { return FindIn<IconResource>(&ResourceTable::icons, id); }

@@ -59,8 +59,7 @@ WindowSystem& MessageBoxSystem(const NativeWindow* owner) {
 bool IsWindow(HWND window) {
     if (!window) return false;
     const auto& windows = TheRegistry().windows;
-    return std::any_of(windows.begin(), windows.end(),
-                       [window](const auto& w) { return w.get() == window; });
+    return std::any_of(windows.begin(), windows.end(), [window](const auto& w) { return w.get() == window; });
 }
 
 std::vector<HWND> Windows() {
@@ -89,8 +88,7 @@ bool DeliverKey(HWND window, WORD virtualKey, BYTE modifiers) {
     if (!IsWindow(window) || !window->enabled || !window->object) return false;
     if (window->kind == NativeWindow::Kind::Dialog) {
         if (modifiers != 0) return false;
-        if (virtualKey == VK_RETURN)
-            return DeliverCommand(window, UINT(DefaultButtonId(*window)), BN_CLICKED);
+        if (virtualKey == VK_RETURN) return DeliverCommand(window, UINT(DefaultButtonId(*window)), BN_CLICKED);
         if (virtualKey == VK_ESCAPE) return DeliverCommand(window, IDCANCEL, BN_CLICKED);
         return false;
     }
@@ -152,8 +150,7 @@ void DestroyWindow(HWND window, bool notify) {
     window->system->DestroyWindow(*window);
 
     auto& windows = fw::backend::TheRegistry().windows;
-    auto it = std::find_if(windows.begin(), windows.end(),
-                           [window](const auto& w) { return w.get() == window; });
+    auto it = std::find_if(windows.begin(), windows.end(), [window](const auto& w) { return w.get() == window; });
     std::unique_ptr<NativeWindow> record = std::move(*it);
     windows.erase(it);
 

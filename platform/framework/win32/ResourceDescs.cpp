@@ -99,10 +99,9 @@ sys::DialogDesc DialogDescOf(const DialogTemplate& dialog) {
 }
 
 sys::FontDesc FontDescOf(const LogicalFont& font) {
-    return sys::FontDesc{font.height,        font.width,        font.escapement,   font.orientation,
-                         font.weight,        font.italic,       font.underline,    font.strikeOut,
-                         font.charSet,       font.outPrecision, font.clipPrecision, font.quality,
-                         font.pitchAndFamily, font.faceName.Str()};
+    return sys::FontDesc{font.height,        font.width,     font.escapement,     font.orientation,   font.weight,
+                         font.italic,        font.underline, font.strikeOut,      font.charSet,       font.outPrecision,
+                         font.clipPrecision, font.quality,   font.pitchAndFamily, font.faceName.Str()};
 }
 
 }  // namespace fw::win32

@@ -16,9 +16,7 @@ void Win32PaintSurface::SetTextColor(COLORREF color) { sys::SetColor(m_painting,
 
 void Win32PaintSurface::SetBkMode(int mode) { sys::SetBackgroundMode(m_painting, mode); }
 
-bool Win32PaintSurface::TextOut(int x, int y, std::string_view text) {
-    return sys::PaintText(m_painting, x, y, text);
-}
+bool Win32PaintSurface::TextOut(int x, int y, std::string_view text) { return sys::PaintText(m_painting, x, y, text); }
 
 void Win32PaintSurface::End() {
     sys::EndPainting(m_painting);

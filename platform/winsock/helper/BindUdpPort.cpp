@@ -22,8 +22,7 @@ namespace ph = ws::porthelper;
 // WINSOCK_BIND_HELPER_PORTS: the allowed ports, comma-separated, from the build.
 constexpr int kAllowedPorts[] = {WINSOCK_BIND_HELPER_PORTS};
 
-bool PortAllowed(int port)
-{
+bool PortAllowed(int port) {
     for (const int allowed : kAllowedPorts)
         if (port == allowed) return true;
     return false;
@@ -31,8 +30,7 @@ bool PortAllowed(int port)
 
 // A port as the layer writes it: 1 to 65535 in decimal, no sign, no leading
 // zero; -1 for anything else.
-int ParsePort(const char* text)
-{
+int ParsePort(const char* text) {
     if (text[0] < '1' || text[0] > '9') return -1;
     int value = 0;
     for (const char* c = text; *c != '\0'; ++c) {
@@ -43,8 +41,7 @@ int ParsePort(const char* text)
     return value;
 }
 
-int Usage(const char* name)
-{
+int Usage(const char* name) {
     static const char kText[] = ": usage: <descriptor 3: an unbound UDP socket> 0.0.0.0 <port>\n";
     const char* shown = name != nullptr ? name : "port helper";
     if (write(STDERR_FILENO, shown, strlen(shown)) < 0 || write(STDERR_FILENO, kText, sizeof kText - 1) < 0) {
@@ -53,16 +50,14 @@ int Usage(const char* name)
     return ph::kRefusedUsage;
 }
 
-bool ReadIntOption(int fd, int name, int* value)
-{
+bool ReadIntOption(int fd, int name, int* value) {
     socklen_t length = sizeof *value;
     return getsockopt(fd, SOL_SOCKET, name, value, &length) == 0 && length == sizeof *value;
 }
 
 // 0 when the descriptor holds an unbound IPv4 UDP socket that shares no
 // port; else the refusal.
-int CheckSocket(int fd)
-{
+int CheckSocket(int fd) {
     struct stat st;
     if (fstat(fd, &st) != 0) return errno == EBADF ? ph::kRefusedNoDescriptor : ph::kRefusedUnreadable;
     if (!S_ISSOCK(st.st_mode)) return ph::kRefusedNotSocket;
@@ -70,8 +65,7 @@ int CheckSocket(int fd)
     int domain = 0, type = 0, protocol = 0, reuseAddress = 0, reusePort = 0;
     if (!ReadIntOption(fd, SO_DOMAIN, &domain)) return ph::kRefusedUnreadable;
     if (domain != AF_INET) return ph::kRefusedNotIpv4;
-    if (!ReadIntOption(fd, SO_TYPE, &type) || !ReadIntOption(fd, SO_PROTOCOL, &protocol))
-        return ph::kRefusedUnreadable;
+    if (!ReadIntOption(fd, SO_TYPE, &type) || !ReadIntOption(fd, SO_PROTOCOL, &protocol)) return ph::kRefusedUnreadable;
     if (type != SOCK_DGRAM || protocol != IPPROTO_UDP) return ph::kRefusedNotUdp;
 
     sockaddr_in local;
@@ -91,8 +85,7 @@ int CheckSocket(int fd)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 3) return Usage(argc > 0 ? argv[0] : nullptr);
     const int port = ParsePort(argv[2]);
     if (port < 0) return Usage(argv[0]);

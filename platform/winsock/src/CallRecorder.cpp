@@ -28,40 +28,35 @@ struct Recorder {
     std::deque<ScheduledFailure> failures;  // in the order scheduled
 };
 
-Recorder& TheRecorder()
-{
+Recorder& TheRecorder() {
     static Recorder* recorder = new Recorder;
     return *recorder;
 }
 
-constexpr const char* kCallNames[] = {"WSAStartup", "WSACleanup", "socket",   "closesocket", "setsockopt",
-                                      "ioctlsocket", "bind",      "sendto",   "recvfrom",    "getsockname"};
+constexpr const char* kCallNames[] = {"WSAStartup",  "WSACleanup", "socket", "closesocket", "setsockopt",
+                                      "ioctlsocket", "bind",       "sendto", "recvfrom",    "getsockname"};
 static_assert(std::size(kCallNames) == std::size_t(Call::getsockname) + 1);
 
 }  // namespace
 
-const char* CallName(Call call)
-{
+const char* CallName(Call call) {
     const auto index = std::size_t(call);
     return index < std::size(kCallNames) ? kCallNames[index] : "?";
 }
 
-void ResetCallLog()
-{
+void ResetCallLog() {
     Recorder& r = TheRecorder();
     std::lock_guard lock(r.mutex);
     r.log.clear();
 }
 
-std::vector<CallRecord> CallLog()
-{
+std::vector<CallRecord> CallLog() {
     Recorder& r = TheRecorder();
     std::lock_guard lock(r.mutex);
     return {r.log.begin(), r.log.end()};
 }
 
-std::vector<Call> CallSequence()
-{
+std::vector<Call> CallSequence() {
     std::vector<Call> calls;
     for (const CallRecord& record : CallLog()) calls.push_back(record.call);
     return calls;
@@ -69,22 +64,19 @@ std::vector<Call> CallSequence()
 
 int StartCount() { return detail::StartCount(); }
 
-void FailCall(Call call, int error, int skip)
-{
+void FailCall(Call call, int error, int skip) {
     Recorder& r = TheRecorder();
     std::lock_guard lock(r.mutex);
     r.failures.push_back({call, error, skip < 0 ? 0 : skip});
 }
 
-void ClearFailures()
-{
+void ClearFailures() {
     Recorder& r = TheRecorder();
     std::lock_guard lock(r.mutex);
     r.failures.clear();
 }
 
-std::vector<ErrnoMapping> ErrnoTable()
-{
+std::vector<ErrnoMapping> ErrnoTable() {
     int count = 0;
     const posix::ErrnoEntry* entries = posix::ErrnoEntries(&count);
     std::vector<ErrnoMapping> table;
@@ -98,16 +90,14 @@ int ErrorForErrno(int systemError) { return posix::CodeForErrno(systemError); }
 
 namespace ws::detail {
 
-void Record(testing::Call call, SOCKET s, int result, int error)
-{
+void Record(testing::Call call, SOCKET s, int result, int error) {
     testing::Recorder& r = testing::TheRecorder();
     std::lock_guard lock(r.mutex);
     if (r.log.size() == testing::kLogCapacity) r.log.pop_front();
     r.log.push_back({call, s, result, error});
 }
 
-std::optional<int> TakeInjectedFailure(testing::Call call)
-{
+std::optional<int> TakeInjectedFailure(testing::Call call) {
     testing::Recorder& r = testing::TheRecorder();
     std::lock_guard lock(r.mutex);
     std::optional<int> fired;

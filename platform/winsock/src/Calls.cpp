@@ -35,15 +35,13 @@ using testing::Call;
 
 constexpr int kAddressLength = int(sizeof(sockaddr_in));
 
-Outcome FromSystem(int systemError, int result = 0)
-{
+Outcome FromSystem(int systemError, int result = 0) {
     return systemError != 0 ? Fail(posix::CodeForErrno(systemError)) : Succeed(result);
 }
 
 // The steps that every call on an existing socket shares, then `body`.
 template <class Body>
-int OnSocket(Call call, SOCKET s, Body body)
-{
+int OnSocket(Call call, SOCKET s, Body body) {
     const Outcome outcome = [&]() -> Outcome {
         if (detail::StartCount() == 0) return Fail(WSANOTINITIALISED);
         if (const auto injected = detail::TakeInjectedFailure(call)) return Fail(*injected);
@@ -55,8 +53,7 @@ int OnSocket(Call call, SOCKET s, Body body)
 }
 
 // A caller's address: 0 and the endpoint, or the error code.
-int ReadEndpoint(const sockaddr* name, int namelen, posix::Endpoint* endpoint)
-{
+int ReadEndpoint(const sockaddr* name, int namelen, posix::Endpoint* endpoint) {
     if (name == nullptr || namelen < kAddressLength) return WSAEFAULT;
     sockaddr_in address;
     std::memcpy(&address, name, sizeof address);
@@ -66,8 +63,7 @@ int ReadEndpoint(const sockaddr* name, int namelen, posix::Endpoint* endpoint)
     return 0;
 }
 
-void WriteEndpoint(const posix::Endpoint& endpoint, sockaddr* name, int* namelen)
-{
+void WriteEndpoint(const posix::Endpoint& endpoint, sockaddr* name, int* namelen) {
     sockaddr_in address;
     std::memset(&address, 0, sizeof address);
     address.sin_family = AF_INET;
@@ -77,14 +73,12 @@ void WriteEndpoint(const posix::Endpoint& endpoint, sockaddr* name, int* namelen
     *namelen = kAddressLength;
 }
 
-bool IsAnyAddress(const posix::Endpoint& endpoint)
-{
+bool IsAnyAddress(const posix::Endpoint& endpoint) {
     return (endpoint.address[0] | endpoint.address[1] | endpoint.address[2] | endpoint.address[3]) == 0;
 }
 
 // The flags a call allows; any other bit is refused.
-std::optional<posix::MessageFlags> ReadFlags(int flags, int allowed)
-{
+std::optional<posix::MessageFlags> ReadFlags(int flags, int allowed) {
     if ((flags & ~allowed) != 0) return std::nullopt;
     posix::MessageFlags read;
     read.outOfBand = (flags & MSG_OOB) != 0;
@@ -97,8 +91,7 @@ bool ValidBuffer(const void* buffer, int length) { return length >= 0 && (buffer
 
 }  // namespace
 
-SOCKET socket(int af, int type, int protocol)
-{
+SOCKET socket(int af, int type, int protocol) {
     SOCKET made = INVALID_SOCKET;
     const Outcome outcome = [&]() -> Outcome {
         if (detail::StartCount() == 0) return Fail(WSANOTINITIALISED);
@@ -122,16 +115,14 @@ SOCKET socket(int af, int type, int protocol)
     return made;
 }
 
-int closesocket(SOCKET s)
-{
+int closesocket(SOCKET s) {
     return OnSocket(Call::closesocket, s, [&](int fd, SocketKind) -> Outcome {
         if (!detail::TakeSocket(s)) return Fail(WSAENOTSOCK);  // closed meanwhile by another thread
         return FromSystem(posix::CloseSocket(fd));
     });
 }
 
-int setsockopt(SOCKET s, int level, int optname, const char* optval, int optlen)
-{
+int setsockopt(SOCKET s, int level, int optname, const char* optval, int optlen) {
     return OnSocket(Call::setsockopt, s, [&](int fd, SocketKind) -> Outcome {
         if (level != SOL_SOCKET) return Fail(WSAEINVAL);
         posix::Option option;
@@ -149,8 +140,7 @@ int setsockopt(SOCKET s, int level, int optname, const char* optval, int optlen)
     });
 }
 
-int ioctlsocket(SOCKET s, long cmd, u_long* argp)
-{
+int ioctlsocket(SOCKET s, long cmd, u_long* argp) {
     return OnSocket(Call::ioctlsocket, s, [&](int fd, SocketKind) -> Outcome {
         if (argp == nullptr) return Fail(WSAEFAULT);
         if (cmd == FIONBIO) return FromSystem(posix::SetNonBlocking(fd, *argp != 0));
@@ -164,8 +154,7 @@ int ioctlsocket(SOCKET s, long cmd, u_long* argp)
     });
 }
 
-int bind(SOCKET s, const sockaddr* name, int namelen)
-{
+int bind(SOCKET s, const sockaddr* name, int namelen) {
     return OnSocket(Call::bind, s, [&](int fd, SocketKind kind) -> Outcome {
         posix::Endpoint local;
         if (const int error = ReadEndpoint(name, namelen, &local)) return Fail(error);
@@ -175,8 +164,7 @@ int bind(SOCKET s, const sockaddr* name, int namelen)
     });
 }
 
-int getsockname(SOCKET s, sockaddr* name, int* namelen)
-{
+int getsockname(SOCKET s, sockaddr* name, int* namelen) {
     return OnSocket(Call::getsockname, s, [&](int fd, SocketKind) -> Outcome {
         if (name == nullptr || namelen == nullptr || *namelen < kAddressLength) return Fail(WSAEFAULT);
         posix::Endpoint local;
@@ -187,8 +175,7 @@ int getsockname(SOCKET s, sockaddr* name, int* namelen)
     });
 }
 
-int sendto(SOCKET s, const char* buf, int len, int flags, const sockaddr* to, int tolen)
-{
+int sendto(SOCKET s, const char* buf, int len, int flags, const sockaddr* to, int tolen) {
     return OnSocket(Call::sendto, s, [&](int fd, SocketKind kind) -> Outcome {
         if (!ValidBuffer(buf, len)) return Fail(WSAEFAULT);
         const std::optional<posix::MessageFlags> sendFlags = ReadFlags(flags, MSG_OOB | MSG_DONTROUTE);
@@ -201,13 +188,13 @@ int sendto(SOCKET s, const char* buf, int len, int flags, const sockaddr* to, in
             if (IsAnyAddress(destination)) return Fail(WSAEADDRNOTAVAIL);
         }
         std::size_t sent = 0;
-        const int error = posix::SendTo(fd, buf, std::size_t(len), *sendFlags, hasDestination ? &destination : nullptr, &sent);
+        const int error =
+            posix::SendTo(fd, buf, std::size_t(len), *sendFlags, hasDestination ? &destination : nullptr, &sent);
         return FromSystem(error, int(sent));
     });
 }
 
-int recvfrom(SOCKET s, char* buf, int len, int flags, sockaddr* from, int* fromlen)
-{
+int recvfrom(SOCKET s, char* buf, int len, int flags, sockaddr* from, int* fromlen) {
     return OnSocket(Call::recvfrom, s, [&](int fd, SocketKind kind) -> Outcome {
         if (!ValidBuffer(buf, len)) return Fail(WSAEFAULT);
         if (from != nullptr && (fromlen == nullptr || *fromlen < kAddressLength)) return Fail(WSAEFAULT);
@@ -227,4 +214,4 @@ int recvfrom(SOCKET s, char* buf, int len, int flags, sockaddr* from, int* froml
     });
 }
 
-}  // namespace ws::api
+}  // namespace ws::inline api

@@ -20,8 +20,7 @@ namespace {
 constexpr int kMaxParts = 4;
 constexpr std::uint64_t kMaxValue = 0xFFFFFFFFu;  // the largest value any part may hold
 
-int DigitValue(char c)
-{
+int DigitValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -30,8 +29,7 @@ int DigitValue(char c)
 
 // Reads one number at `text`, advancing it past the digits. Refuses a number
 // without digits, a digit outside its base, and anything above kMaxValue.
-std::optional<std::uint64_t> ReadNumber(const char*& text)
-{
+std::optional<std::uint64_t> ReadNumber(const char*& text) {
     int base = 10;
     if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
         base = 16;
@@ -57,8 +55,7 @@ std::uint64_t LastPartLimit(int count) { return kMaxValue >> (8 * (count - 1)); 
 
 }  // namespace
 
-u_long inet_addr(const char* text)
-{
+u_long inet_addr(const char* text) {
     if (text == nullptr || *text == '\0') return INADDR_NONE;
 
     std::uint64_t parts[kMaxParts] = {};
@@ -82,12 +79,11 @@ u_long inet_addr(const char* text)
     for (int i = 0; i + 1 < count; ++i) host |= parts[i] << (8 * (3 - i));
 
     // Network byte order: the first number in the lowest-addressed byte.
-    const unsigned char bytes[4] = {
-        static_cast<unsigned char>(host >> 24), static_cast<unsigned char>(host >> 16),
-        static_cast<unsigned char>(host >> 8), static_cast<unsigned char>(host)};
+    const unsigned char bytes[4] = {static_cast<unsigned char>(host >> 24), static_cast<unsigned char>(host >> 16),
+                                    static_cast<unsigned char>(host >> 8), static_cast<unsigned char>(host)};
     u_long result;
     std::memcpy(&result, bytes, sizeof result);
     return result;
 }
 
-}  // namespace ws::api
+}  // namespace ws::inline api

@@ -85,8 +85,7 @@ constexpr ErrnoEntry kTable[] = {
 constexpr int kUnlistedCode = WSAENETDOWN;
 
 // Each errno appears once, so the table reads the same whichever entry wins.
-constexpr bool EachErrnoOnce()
-{
+constexpr bool EachErrnoOnce() {
     for (std::size_t i = 0; i < std::size(kTable); ++i)
         for (std::size_t j = i + 1; j < std::size(kTable); ++j)
             if (kTable[i].systemError == kTable[j].systemError) return false;
@@ -96,14 +95,12 @@ static_assert(EachErrnoOnce());
 
 }  // namespace
 
-const ErrnoEntry* ErrnoEntries(int* count)
-{
+const ErrnoEntry* ErrnoEntries(int* count) {
     *count = int(std::size(kTable));
     return kTable;
 }
 
-int CodeForErrno(int systemError)
-{
+int CodeForErrno(int systemError) {
     for (const ErrnoEntry& entry : kTable)
         if (entry.systemError == systemError) return entry.code;
     return kUnlistedCode;

@@ -14,8 +14,7 @@ struct Outcome {
 inline Outcome Fail(int code) { return {SOCKET_ERROR, code}; }
 inline Outcome Succeed(int result = 0) { return {result, 0}; }
 
-inline int Finish(testing::Call call, SOCKET s, Outcome outcome)
-{
+inline int Finish(testing::Call call, SOCKET s, Outcome outcome) {
     if (outcome.error != 0) WSASetLastError(outcome.error);
     Record(call, s, outcome.result, outcome.error);
     return outcome.result;

@@ -30,21 +30,18 @@ constexpr const char kPortStartPath[] = "/proc/sys/net/ipv4/ip_unprivileged_port
 
 int PortOf(const Endpoint& endpoint) { return (endpoint.port[0] << 8) | endpoint.port[1]; }
 
-bool IsAnyAddress(const Endpoint& endpoint)
-{
+bool IsAnyAddress(const Endpoint& endpoint) {
     return (endpoint.address[0] | endpoint.address[1] | endpoint.address[2] | endpoint.address[3]) == 0;
 }
 
-bool HelperMayBind(int port)
-{
+bool HelperMayBind(int port) {
     for (const int allowed : kHelperPorts)
         if (port == allowed) return true;
     return false;
 }
 
 // The lowest port the system lets anyone bind (net.ipv4.ip_unprivileged_port_start).
-int UnprivilegedPortStart()
-{
+int UnprivilegedPortStart() {
     const int fd = ::open(kPortStartPath, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return kDefaultUnprivilegedPortStart;
     char text[16] = {};
@@ -56,8 +53,7 @@ int UnprivilegedPortStart()
     return value;
 }
 
-std::string FindHelper()
-{
+std::string FindHelper() {
     char program[4096];
     const ssize_t length = ::readlink("/proc/self/exe", program, sizeof program - 1);
     if (length <= 0) return {};
@@ -69,8 +65,7 @@ std::string FindHelper()
 }
 
 // Starts the helper; its pid, or -1.
-pid_t StartHelper(const char* helper, int fd, int port)
-{
+pid_t StartHelper(const char* helper, int fd, int port) {
     const std::string portText = std::to_string(port);
     char* const argv[] = {const_cast<char*>(helper), const_cast<char*>(ph::kAnyAddress),
                           const_cast<char*>(portText.c_str()), nullptr};
@@ -102,8 +97,7 @@ pid_t StartHelper(const char* helper, int fd, int port)
 
 // The helper's wait status; -1 if it could not be had (it was reaped by
 // someone else).
-int WaitFor(pid_t pid)
-{
+int WaitFor(pid_t pid) {
     int status = 0;
     for (;;) {
         if (::waitpid(pid, &status, 0) == pid) return status;
@@ -111,24 +105,21 @@ int WaitFor(pid_t pid)
     }
 }
 
-bool BoundTo(int fd, int port)
-{
+bool BoundTo(int fd, int port) {
     Endpoint bound;
     return LocalEndpoint(fd, &bound) == 0 && PortOf(bound) == port && IsAnyAddress(bound);
 }
 
 }  // namespace
 
-const char* HelperPath()
-{
+const char* HelperPath() {
     static std::once_flag once;
     static std::string path;
     std::call_once(once, [] { path = FindHelper(); });
     return path.c_str();
 }
 
-int BindThroughHelper(int fd, const Endpoint& local, int systemError)
-{
+int BindThroughHelper(int fd, const Endpoint& local, int systemError) {
     const int port = PortOf(local);
     if (systemError != EACCES || !IsAnyAddress(local) || !HelperMayBind(port) || port >= UnprivilegedPortStart())
         return systemError;

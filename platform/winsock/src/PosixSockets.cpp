@@ -15,8 +15,7 @@ namespace ws::posix {
 
 namespace {
 
-sockaddr_in ToSystem(const Endpoint& endpoint)
-{
+sockaddr_in ToSystem(const Endpoint& endpoint) {
     sockaddr_in address;
     std::memset(&address, 0, sizeof address);
     address.sin_family = AF_INET;
@@ -25,23 +24,20 @@ sockaddr_in ToSystem(const Endpoint& endpoint)
     return address;
 }
 
-Endpoint FromSystem(const sockaddr_in& address)
-{
+Endpoint FromSystem(const sockaddr_in& address) {
     Endpoint endpoint;
     std::memcpy(endpoint.port, &address.sin_port, sizeof endpoint.port);
     std::memcpy(endpoint.address, &address.sin_addr.s_addr, sizeof endpoint.address);
     return endpoint;
 }
 
-int SystemFlags(MessageFlags flags)
-{
+int SystemFlags(MessageFlags flags) {
     return (flags.outOfBand ? MSG_OOB : 0) | (flags.peek ? MSG_PEEK : 0) | (flags.dontRoute ? MSG_DONTROUTE : 0);
 }
 
 }  // namespace
 
-int OpenSocket(SocketKind kind, int protocol, int* fd)
-{
+int OpenSocket(SocketKind kind, int protocol, int* fd) {
     const int type = kind == SocketKind::Datagram ? SOCK_DGRAM : SOCK_STREAM;
     const int result = ::socket(AF_INET, type | SOCK_CLOEXEC, protocol);
     if (result < 0) return errno;
@@ -49,22 +45,19 @@ int OpenSocket(SocketKind kind, int protocol, int* fd)
     return 0;
 }
 
-int CloseSocket(int fd)
-{
+int CloseSocket(int fd) {
     // Linux releases the descriptor even when close reports EINTR.
     if (::close(fd) != 0 && errno != EINTR) return errno;
     return 0;
 }
 
-int SetIntOption(int fd, Option option, int value)
-{
+int SetIntOption(int fd, Option option, int value) {
     const int name = option == Option::Broadcast ? SO_BROADCAST : SO_RCVBUF;
     if (::setsockopt(fd, SOL_SOCKET, name, &value, sizeof value) != 0) return errno;
     return 0;
 }
 
-int SetNonBlocking(int fd, bool nonBlocking)
-{
+int SetNonBlocking(int fd, bool nonBlocking) {
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0) return errno;
     const int wanted = nonBlocking ? (flags | O_NONBLOCK) : (flags & ~O_NONBLOCK);
@@ -72,23 +65,20 @@ int SetNonBlocking(int fd, bool nonBlocking)
     return 0;
 }
 
-int PendingBytes(int fd, int* bytes)
-{
+int PendingBytes(int fd, int* bytes) {
     int pending = 0;
     if (::ioctl(fd, FIONREAD, &pending) != 0) return errno;
     *bytes = pending;
     return 0;
 }
 
-int Bind(int fd, const Endpoint& local)
-{
+int Bind(int fd, const Endpoint& local) {
     const sockaddr_in address = ToSystem(local);
     if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return errno;
     return 0;
 }
 
-int LocalEndpoint(int fd, Endpoint* local)
-{
+int LocalEndpoint(int fd, Endpoint* local) {
     sockaddr_in address;
     socklen_t length = sizeof address;
     std::memset(&address, 0, sizeof address);
@@ -97,21 +87,19 @@ int LocalEndpoint(int fd, Endpoint* local)
     return 0;
 }
 
-int SendTo(int fd, const void* data, std::size_t length, MessageFlags flags, const Endpoint* to, std::size_t* sent)
-{
+int SendTo(int fd, const void* data, std::size_t length, MessageFlags flags, const Endpoint* to, std::size_t* sent) {
     sockaddr_in address;
     if (to != nullptr) address = ToSystem(*to);
-    const ssize_t result =
-        ::sendto(fd, data, length, SystemFlags(flags) | MSG_NOSIGNAL,
-                 to != nullptr ? reinterpret_cast<const sockaddr*>(&address) : nullptr, to != nullptr ? sizeof address : 0);
+    const ssize_t result = ::sendto(fd, data, length, SystemFlags(flags) | MSG_NOSIGNAL,
+                                    to != nullptr ? reinterpret_cast<const sockaddr*>(&address) : nullptr,
+                                    to != nullptr ? sizeof address : 0);
     if (result < 0) return errno;
     *sent = std::size_t(result);
     return 0;
 }
 
 int ReceiveFrom(int fd, void* buffer, std::size_t length, MessageFlags flags, bool datagram, std::size_t* fullLength,
-                Endpoint* from, bool* hasFrom)
-{
+                Endpoint* from, bool* hasFrom) {
     sockaddr_in address;
     socklen_t addressLength = sizeof address;
     std::memset(&address, 0, sizeof address);
@@ -127,8 +115,7 @@ int ReceiveFrom(int fd, void* buffer, std::size_t length, MessageFlags flags, bo
     return 0;
 }
 
-long MaxDescriptors()
-{
+long MaxDescriptors() {
     rlimit limit;
     if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return -1;
     return long(limit.rlim_cur);

@@ -15,36 +15,31 @@ struct Registry {
 };
 
 // Never destroyed, so that calls made during static destruction still work.
-Registry& TheRegistry()
-{
+Registry& TheRegistry() {
     static Registry* registry = new Registry;
     return *registry;
 }
 
-std::optional<int> Descriptor(SOCKET s)
-{
+std::optional<int> Descriptor(SOCKET s) {
     if (s > SOCKET(INT_MAX)) return std::nullopt;
     return int(s);
 }
 
 }  // namespace
 
-int StartCount()
-{
+int StartCount() {
     Registry& r = TheRegistry();
     std::lock_guard lock(r.mutex);
     return r.startCount;
 }
 
-void AddStart()
-{
+void AddStart() {
     Registry& r = TheRegistry();
     std::lock_guard lock(r.mutex);
     ++r.startCount;
 }
 
-std::vector<int> ReleaseStart()
-{
+std::vector<int> ReleaseStart() {
     Registry& r = TheRegistry();
     std::lock_guard lock(r.mutex);
     std::vector<int> leftOpen;
@@ -55,15 +50,13 @@ std::vector<int> ReleaseStart()
     return leftOpen;
 }
 
-void AddSocket(int fd, posix::SocketKind kind)
-{
+void AddSocket(int fd, posix::SocketKind kind) {
     Registry& r = TheRegistry();
     std::lock_guard lock(r.mutex);
     r.sockets[fd] = kind;
 }
 
-std::optional<posix::SocketKind> FindSocket(SOCKET s)
-{
+std::optional<posix::SocketKind> FindSocket(SOCKET s) {
     const std::optional<int> fd = Descriptor(s);
     if (!fd) return std::nullopt;
     Registry& r = TheRegistry();
@@ -73,8 +66,7 @@ std::optional<posix::SocketKind> FindSocket(SOCKET s)
     return found->second;
 }
 
-bool TakeSocket(SOCKET s)
-{
+bool TakeSocket(SOCKET s) {
     const std::optional<int> fd = Descriptor(s);
     if (!fd) return false;
     Registry& r = TheRegistry();

@@ -20,15 +20,13 @@ constexpr long kMaxSocketsReported = 0xFFFF;       // what iMaxSockets can hold
 
 thread_local int lastError = 0;
 
-bool BelowOurVersion(WORD requested)
-{
+bool BelowOurVersion(WORD requested) {
     const int major = requested & 0xFF;
     const int minor = requested >> 8;
     return major < 1 || (major == 1 && minor < 1);
 }
 
-void Describe(WSADATA* data)
-{
+void Describe(WSADATA* data) {
     std::memset(data, 0, sizeof *data);
     data->wVersion = kVersion;
     data->wHighVersion = kVersion;
@@ -43,8 +41,7 @@ void Describe(WSADATA* data)
 
 }  // namespace
 
-int WSAStartup(WORD versionRequested, LPWSADATA data)
-{
+int WSAStartup(WORD versionRequested, LPWSADATA data) {
     const int code = [&] {
         if (const auto injected = detail::TakeInjectedFailure(Call::WSAStartup)) return *injected;
         if (data == nullptr) return WSAEFAULT;
@@ -59,8 +56,7 @@ int WSAStartup(WORD versionRequested, LPWSADATA data)
     return code;
 }
 
-int WSACleanup()
-{
+int WSACleanup() {
     const detail::Outcome outcome = [] {
         if (detail::StartCount() == 0) return detail::Fail(WSANOTINITIALISED);
         if (const auto injected = detail::TakeInjectedFailure(Call::WSACleanup)) return detail::Fail(*injected);
@@ -74,4 +70,4 @@ int WSAGetLastError() { return lastError; }
 
 void WSASetLastError(int error) { lastError = error; }
 
-}  // namespace ws::api
+}  // namespace ws::inline api

@@ -130,4 +130,4 @@ u_short ntohs(u_short v) { return system::NetworkToHost16(v); }
 u_long htonl(u_long v) { return system::HostToNetwork32(v); }
 u_long ntohl(u_long v) { return system::NetworkToHost32(v); }
 
-}  // namespace ws::api
+}  // namespace ws::inline api

@@ -21,8 +21,7 @@ namespace {
 
 constexpr int kPort = 79;
 
-void TryToBind(int type, const char* name)
-{
+void TryToBind(int type, const char* name) {
     const int fd = ::socket(AF_INET, type | SOCK_CLOEXEC, 0);
     if (fd < 0) {
         std::fprintf(stderr, "port-grab: %s %d no-socket errno=%d\n", name, kPort, errno);
@@ -48,8 +47,7 @@ class PortGrabPlugin : public QGenericPlugin {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "portgrab.json")
 public:
-    PortGrabPlugin()
-    {
+    PortGrabPlugin() {
         TryToBind(SOCK_STREAM, "tcp");
         TryToBind(SOCK_DGRAM, "udp");
     }

@@ -207,9 +207,8 @@ int Listen(const std::string& interface) {
             }
         }
         const auto length = static_cast<std::size_t>(n);
-        Record("datagram from=" + AddressText(from.sin_addr) + ":" + std::to_string(ntohs(from.sin_port)) +
-               " to=" + AddressText(destination) + " length=" + std::to_string(length) +
-               " bytes=" + Hex(packet, length));
+        Record("datagram from=" + AddressText(from.sin_addr) + ":" + std::to_string(ntohs(from.sin_port)) + " to=" +
+               AddressText(destination) + " length=" + std::to_string(length) + " bytes=" + Hex(packet, length));
 
         if (length < kVendorOffset || packet[0] != kBootReply) continue;
         if (std::memcmp(packet + kChaddrOffset, ownMac, 6) != 0) {
@@ -223,8 +222,8 @@ int Listen(const std::string& interface) {
             continue;
         }
         const bool same = configured && offer.address.s_addr == applied.address.s_addr &&
-                          offer.mask.s_addr == applied.mask.s_addr &&
-                          offer.hasRouter == applied.hasRouter && offer.router.s_addr == applied.router.s_addr;
+                          offer.mask.s_addr == applied.mask.s_addr && offer.hasRouter == applied.hasRouter &&
+                          offer.router.s_addr == applied.router.s_addr;
         if (same) continue;  // the same reply again: nothing to change
         Configure(interface, offer);
         applied = offer;

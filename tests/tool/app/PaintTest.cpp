@@ -12,9 +12,8 @@ using fw::testing::PaintCall;
 using Kind = PaintCall::Kind;
 using Shell = testshell::StartedShell;
 
-const std::vector<Kind> kBannerPaint = {Kind::BeginPaint,   Kind::SelectFont, Kind::SetTextAlign,
-                                        Kind::SetTextColor, Kind::SetBkMode,  Kind::TextOut,
-                                        Kind::EndPaint,     Kind::DeleteFont};
+const std::vector<Kind> kBannerPaint = {Kind::BeginPaint, Kind::SelectFont, Kind::SetTextAlign, Kind::SetTextColor,
+                                        Kind::SetBkMode,  Kind::TextOut,    Kind::EndPaint,     Kind::DeleteFont};
 
 std::vector<Kind> Kinds(const std::vector<PaintCall>& log) {
     std::vector<Kind> kinds;
@@ -43,8 +42,8 @@ struct Size {
     int width, height;
 };
 
-const Size kSizes[] = {{640, 480}, {641, 481}, {1, 1}, {2, 3}, {299, 157}, {1001, 7},
-                       {120, 900}, {0, 0}, {1920, 1081}, {333, 333}};
+const Size kSizes[] = {{640, 480}, {641, 481}, {1, 1}, {2, 3},       {299, 157},
+                       {1001, 7},  {120, 900}, {0, 0}, {1920, 1081}, {333, 333}};
 
 TEST_F(Shell, BannerCallsForEachClientSize) {
     for (const Size& size : kSizes) {

@@ -246,9 +246,8 @@ TEST(Resources, EveryMenuCommandIsHandledByTheFrame) {
     for (UINT id : commands) {
         const MessageMapEntry* entry = FindMessageEntry(map, WM_COMMAND, 0, id);
         ASSERT_NE(entry, nullptr) << "command " << id;
-        EXPECT_TRUE(std::find_if(map->entries.begin(), map->entries.end(), [&](const MessageMapEntry& own) {
-                        return &own == entry;
-                    }) != map->entries.end())
+        EXPECT_TRUE(std::find_if(map->entries.begin(), map->entries.end(),
+                                 [&](const MessageMapEntry& own) { return &own == entry; }) != map->entries.end())
             << "command " << id << " is handled by the frame's own map";
     }
 }

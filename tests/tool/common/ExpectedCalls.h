@@ -28,15 +28,13 @@ inline const Calls kCloseCleanup{C::closesocket, C::WSACleanup};
 // The first n calls of a sequence.
 inline Calls First(const Calls& calls, std::size_t n) { return {calls.begin(), calls.begin() + long(n)}; }
 
-inline Calls Then(Calls calls, const Calls& rest)
-{
+inline Calls Then(Calls calls, const Calls& rest) {
     calls.insert(calls.end(), rest.begin(), rest.end());
     return calls;
 }
 
 // The broadcast's set-up and its five sends.
-inline Calls BroadcastSends()
-{
+inline Calls BroadcastSends() {
     Calls calls = kBroadcastSetUp;
     calls.insert(calls.end(), kBroadcastSends, C::sendto);
     return calls;

@@ -13,9 +13,9 @@
 
 namespace testfaults {
 
+using testboxes::ExpectedBox;
 using testcalls::C;
 using testcalls::Calls;
-using testboxes::ExpectedBox;
 
 // Configure's broadcast (SendConfiguration) or Verify's start (StartProbe).
 enum class Command { Configure, Verify };
@@ -24,16 +24,18 @@ struct FaultRow {
     const char* name;
     Command command;
     C failing;
-    const char* step;   // the first box
-    Calls reached;      // the calls up to the failing one, included
-    Calls releases;     // what the failure releases, in order
+    const char* step;  // the first box
+    Calls reached;     // the calls up to the failing one, included
+    Calls releases;    // what the failure releases, in order
 };
 
 inline std::ostream& operator<<(std::ostream& os, const FaultRow& row) { return os << row.name; }
 
 // The broadcast's send row: a send that fails is reported and the next one
 // still made.
-inline bool IsBroadcastSend(const FaultRow& row) { return row.command == Command::Configure && row.failing == C::sendto; }
+inline bool IsBroadcastSend(const FaultRow& row) {
+    return row.command == Command::Configure && row.failing == C::sendto;
+}
 
 // All the calls of the command's operation (the probe's collection not
 // included).
@@ -43,8 +45,7 @@ inline Calls ExpectedCalls(const FaultRow& row) { return testcalls::Then(row.rea
 // the failure; on the broadcast's send row one pair for each failed send (0
 // to 4). A null caption is the default one.
 inline std::vector<ExpectedBox> FailureBoxes(const FaultRow& row, const char* errorText,
-                                             const std::vector<int>& failedSends = {})
-{
+                                             const std::vector<int>& failedSends = {}) {
     std::vector<ExpectedBox> boxes;
     if (IsBroadcastSend(row)) {
         for (int k : failedSends) {
@@ -62,8 +63,7 @@ inline std::vector<ExpectedBox> FailureBoxes(const FaultRow& row, const char* er
 // What the user meets through the command: the failure's boxes, and after a
 // Verify the probe's "not active", with no socket call made for it.
 inline std::vector<ExpectedBox> CommandBoxes(const FaultRow& row, const char* errorText,
-                                             const std::vector<int>& failedSends = {})
-{
+                                             const std::vector<int>& failedSends = {}) {
     std::vector<ExpectedBox> boxes = FailureBoxes(row, errorText, failedSends);
     if (row.command == Command::Verify)
         boxes.push_back({net_text::kUnitNotActive, net_text::kProbeResultCaption, ExpectedCalls(row).size()});

@@ -6,14 +6,12 @@
 
 namespace testboxes {
 
-ShownBox Record(const fw::testing::MessageBoxCall& call)
-{
+ShownBox Record(const fw::testing::MessageBoxCall& call) {
     return {call.text.Str(), call.caption.Str(), call.type, call.owner, ws::testing::CallLog().size()};
 }
 
 void ExpectBoxes(const std::vector<ShownBox>& shown, const std::vector<ExpectedBox>& expected,
-                 const char* defaultCaption)
-{
+                 const char* defaultCaption) {
     ASSERT_EQ(shown.size(), expected.size()) << "number of message boxes";
     for (std::size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE("box " + std::to_string(i + 1) + " \"" + shown[i].text + "\"");
@@ -25,15 +23,13 @@ void ExpectBoxes(const std::vector<ShownBox>& shown, const std::vector<ExpectedB
     }
 }
 
-std::vector<std::string> Texts(const std::vector<ShownBox>& shown)
-{
+std::vector<std::string> Texts(const std::vector<ShownBox>& shown) {
     std::vector<std::string> texts;
     for (const ShownBox& box : shown) texts.push_back(box.text);
     return texts;
 }
 
-std::size_t CountCalls(ws::testing::Call call)
-{
+std::size_t CountCalls(ws::testing::Call call) {
     const auto calls = ws::testing::CallSequence();
     return std::size_t(std::count(calls.begin(), calls.end(), call));
 }

@@ -9,8 +9,7 @@
 
 namespace testshell {
 
-void ShellSession::Start()
-{
+void ShellSession::Start() {
     fw::testing::Reset();
     fw::testing::SetApplicationName(m_appName);
     fw::testing::SetMessageBoxHandler([this](const fw::testing::MessageBoxCall& call) {
@@ -29,43 +28,37 @@ void ShellSession::Start()
     ASSERT_NE(m_window, nullptr);
 }
 
-void ShellSession::Stop()
-{
+void ShellSession::Stop() {
     if (theApp.m_pMainWnd) theApp.m_pMainWnd->DestroyWindow();
     fw::testing::Reset();
     ws::testing::ClearFailures();
     theParamsDialog.m_bAccepted = 0;
 }
 
-bool ShellSession::FrameExists() const
-{
+bool ShellSession::FrameExists() const {
     const auto windows = fw::testing::Windows();
     return std::find(windows.begin(), windows.end(), m_window) != windows.end();
 }
 
-void ShellSession::ExpectBoxes(const std::vector<ExpectedBox>& expected) const
-{
+void ShellSession::ExpectBoxes(const std::vector<ExpectedBox>& expected) const {
     testboxes::ExpectBoxes(m_boxes, expected, m_appName);
 }
 
-std::string UnitFields::HardwareText(int maker)
-{
+std::string UnitFields::HardwareText(int maker) {
     const auto& prefix = settings::kUnitMakerPrefixes[std::size_t(maker)];
     char text[18];
     std::snprintf(text, sizeof text, "%02x:%02x:%02x:00:00:01", prefix[0], prefix[1], prefix[2]);
     return text;
 }
 
-void Type(fw::testing::DialogInput& input, const UnitFields& fields)
-{
+void Type(fw::testing::DialogInput& input, const UnitFields& fields) {
     input.SetText(IDC_IP_ADDRESS, CString(fields.ip));
     input.SetText(IDC_SUBNET_MASK, CString(fields.mask));
     input.SetText(IDC_DEFAULT_GATEWAY, CString(fields.gateway));
     input.SetText(IDC_HARDWARE_ADDRESS, CString(fields.hardware));
 }
 
-fw::testing::DialogDriver Accepting(UnitFields fields)
-{
+fw::testing::DialogDriver Accepting(UnitFields fields) {
     return [fields](fw::testing::DialogInput& input) {
         Type(input, fields);
         input.Click(IDOK);

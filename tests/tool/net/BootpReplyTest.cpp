@@ -16,7 +16,9 @@ namespace {
 using Packet = std::array<unsigned char, bootp::kReplySize>;
 
 std::vector<unsigned char> Bytes(const Packet& p) { return {p.begin(), p.end()}; }
-std::vector<unsigned char> Packet300(const CUnitParamsDialog& d) { return {std::begin(d.m_packet), std::end(d.m_packet)}; }
+std::vector<unsigned char> Packet300(const CUnitParamsDialog& d) {
+    return {std::begin(d.m_packet), std::end(d.m_packet)};
+}
 const std::vector<unsigned char> kGolden(golden::kBootpReply.begin(), golden::kBootpReply.end());
 
 // Network byte order, as the record holds an address: the four bytes in
@@ -47,9 +49,16 @@ TEST(BootpReplyValue, EachValueLandsInItsFieldOverAnyEarlierContent) {
     };
     const Case cases[] = {
         {"the golden unit", {10, 1, 2, 3}, {255, 255, 255, 0}, {10, 1, 2, 1}, golden::kHardwareAddress},
-        {"another unit", {192, 168, 200, 7}, {255, 255, 0, 0}, {192, 168, 0, 254}, {0x0A, 0x54, 0x56, 0xFE, 0xDC, 0xBA}},
+        {"another unit",
+         {192, 168, 200, 7},
+         {255, 255, 0, 0},
+         {192, 168, 0, 254},
+         {0x0A, 0x54, 0x56, 0xFE, 0xDC, 0xBA}},
         {"all zero", {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}},
-        {"all ones", {255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255},
+        {"all ones",
+         {255, 255, 255, 255},
+         {255, 255, 255, 255},
+         {255, 255, 255, 255},
          {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
     };
     const unsigned char earlier[] = {0x00, 0x55, 0xAA, 0xFF};
@@ -98,7 +107,8 @@ TEST_F(BootpReplyTest, EarlierContentOfTheRecordsBufferLeavesNoTrace) {
          }},
         {"a received datagram",
          [](CUnitParamsDialog& d) {
-             for (int i = 0; i < CUnitParamsDialog::kPacketSize; ++i) d.m_packet[i] = static_cast<unsigned char>(i * 7 + 1);
+             for (int i = 0; i < CUnitParamsDialog::kPacketSize; ++i)
+                 d.m_packet[i] = static_cast<unsigned char>(i * 7 + 1);
          }},
     };
     SetGoldenUnit();

@@ -53,7 +53,9 @@ const CollectCase kCollectCases[] = {
     {"ZeroLengthFromTheUnit", {{Sender::Unit, 0}}, false, 200},
     {"ZeroLengthThenAnswer", {{Sender::Unit, 0}, {Sender::Unit, kAnswerSize}}, true, 2},
     {"StraysThenAnswer",
-     {{Sender::OtherAddress, kAnswerSize}, {Sender::OtherPort, kAnswerSize}, {Sender::Unit, kAnswerSize}}, true, 3},
+     {{Sender::OtherAddress, kAnswerSize}, {Sender::OtherPort, kAnswerSize}, {Sender::Unit, kAnswerSize}},
+     true,
+     3},
     {"MoreThan200Strays", {{Sender::OtherPort, 1, 220}}, false, 200},
     {"AnswerBehind150Strays", {{Sender::OtherPort, 1, 150}, {Sender::Unit, kAnswerSize}}, true, 151},
     {"AnswerBehind199Strays", {{Sender::OtherAddress, 1, 199}, {Sender::Unit, kAnswerSize}}, true, 200},
@@ -86,7 +88,9 @@ TEST_P(CollectProbeReply, AnswerOnlyFromTheUnitWithin200Receives) {
 
             std::vector<unsigned char> answer;
             for (const Queued& q : c.queue) {
-                UdpPeer& from = q.sender == Sender::Unit ? unit : q.sender == Sender::OtherPort ? otherPort : otherAddress;
+                UdpPeer& from = q.sender == Sender::Unit        ? unit
+                                : q.sender == Sender::OtherPort ? otherPort
+                                                                : otherAddress;
                 std::vector<unsigned char> bytes(q.size);
                 for (std::size_t i = 0; i < q.size; ++i) bytes[i] = static_cast<unsigned char>(0x30 + i);
                 for (int k = 0; k < q.count; ++k) {
@@ -96,7 +100,8 @@ TEST_P(CollectProbeReply, AnswerOnlyFromTheUnitWithin200Receives) {
             }
             ASSERT_TRUE(WaitForLoopbackDelivery());
             if (netns::InsidePrivateNetwork()) {
-                ASSERT_EQ(netns::UdpReceiveBufferErrors(), dropsBefore) << "every queued datagram reached the probe socket";
+                ASSERT_EQ(netns::UdpReceiveBufferErrors(), dropsBefore)
+                    << "every queued datagram reached the probe socket";
             }
 
             FillPacket(0xAA);
@@ -128,23 +133,25 @@ class CollectProbeReplyTest : public NetTest {};
 // A probe of 255.255.255.255 (a refused IP text leaves it) goes out as a
 // broadcast, but no answer comes from that address: never active.
 TEST_F(CollectProbeReplyTest, BroadcastUnitAddressIsNeverActive) {
-    netns::InPrivateNetwork([&] {
-        UdpPeer unit("0.0.0.0", 161);
-        ASSERT_TRUE(unit.ok()) << unit.error();
-        Dialog().m_ipAddress = ws::INADDR_NONE;
-        ASSERT_EQ(Dialog().StartProbe(), 0);
-        const auto request = unit.Receive(kReceiveWaitMs);
-        ASSERT_TRUE(request) << "the broadcast request did not arrive";
-        const unsigned char answer[kAnswerSize] = {0x30};
-        ASSERT_TRUE(unit.SendTo(request->fromAddress.c_str(), request->fromPort, answer));
-        ASSERT_TRUE(WaitForLoopbackDelivery());
+    netns::InPrivateNetwork(
+        [&] {
+            UdpPeer unit("0.0.0.0", 161);
+            ASSERT_TRUE(unit.ok()) << unit.error();
+            Dialog().m_ipAddress = ws::INADDR_NONE;
+            ASSERT_EQ(Dialog().StartProbe(), 0);
+            const auto request = unit.Receive(kReceiveWaitMs);
+            ASSERT_TRUE(request) << "the broadcast request did not arrive";
+            const unsigned char answer[kAnswerSize] = {0x30};
+            ASSERT_TRUE(unit.SendTo(request->fromAddress.c_str(), request->fromPort, answer));
+            ASSERT_TRUE(WaitForLoopbackDelivery());
 
-        m_boxes.clear();
-        Dialog().CollectProbeReply();
-        ASSERT_EQ(m_boxes.size(), 1u);
-        EXPECT_EQ(m_boxes[0].text, "The Unit is not Active");
-        EXPECT_EQ(CountCalls(C::recvfrom), 200u);
-    }, kNetwork);
+            m_boxes.clear();
+            Dialog().CollectProbeReply();
+            ASSERT_EQ(m_boxes.size(), 1u);
+            EXPECT_EQ(m_boxes[0].text, "The Unit is not Active");
+            EXPECT_EQ(CountCalls(C::recvfrom), 200u);
+        },
+        kNetwork);
 }
 
 // The sender check itself.

@@ -33,10 +33,10 @@ inline constexpr netns::Options kNetwork = netns::kLoopbackBroadcast;
 // A UdpPeer that must be bound: where a piece runs on the host's loopback
 // (a HostFallback) and the port cannot be had there, the test is skipped with
 // the reason; inside a private network that is a failure.
-#define REQUIRE_BOUND(peer)                                                                  \
-    do {                                                                                     \
+#define REQUIRE_BOUND(peer)                                                                 \
+    do {                                                                                    \
         if (!(peer).ok() && !netns::InsidePrivateNetwork()) GTEST_SKIP() << (peer).error(); \
-        ASSERT_TRUE((peer).ok()) << (peer).error();                                          \
+        ASSERT_TRUE((peer).ok()) << (peer).error();                                         \
     } while (0)
 
 // The two boxes of a failed step, after the given number of socket calls.

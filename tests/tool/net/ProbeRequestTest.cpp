@@ -34,8 +34,8 @@ TEST_F(ProbeRequestTest, LayoutForEveryCommunityLength) {
     struct Case {
         std::string community;
     };
-    const Case cases[] = {{"p"}, {"public"}, {"private"}, {"readonly-community"}, {std::string(91, 'x')},
-                          {std::string(90, '~') + " "}};
+    const Case cases[] = {
+        {"p"}, {"public"}, {"private"}, {"readonly-community"}, {std::string(91, 'x')}, {std::string(90, '~') + " "}};
     for (const Case& c : cases) {
         SCOPED_TRACE("community of " + std::to_string(c.community.size()) + " characters");
         std::array<unsigned char, 300> out;
@@ -60,7 +60,8 @@ TEST_F(ProbeRequestTest, LongestCommunityKeepsShortFormLengths) {
 }
 
 TEST_F(ProbeRequestTest, MemberWritesTheConfiguredRequestAndLeavesTheRest) {
-    for (int i = 0; i < CUnitParamsDialog::kPacketSize; ++i) Dialog().m_packet[i] = static_cast<unsigned char>(0xA0 ^ i);
+    for (int i = 0; i < CUnitParamsDialog::kPacketSize; ++i)
+        Dialog().m_packet[i] = static_cast<unsigned char>(0xA0 ^ i);
     const auto before = Bytes(Dialog().m_packet, 300);
     Dialog().BuildProbeRequest();
     const std::size_t n = snmp::kProbeRequestLength;
@@ -76,7 +77,8 @@ TEST_F(ProbeRequestTest, MemberGivesTheGolden44BytesWithPublic) {
     Dialog().BuildProbeRequest();
     EXPECT_EQ(snmp::kProbeRequestLength, 44u);
     EXPECT_EQ(Bytes(Dialog().m_packet, 44), Bytes(golden::kPublicProbeRequest.data(), 44));
-    EXPECT_TRUE(std::all_of(Dialog().m_packet + 44, Dialog().m_packet + 300, [](unsigned char b) { return b == 0xAA; }));
+    EXPECT_TRUE(
+        std::all_of(Dialog().m_packet + 44, Dialog().m_packet + 300, [](unsigned char b) { return b == 0xAA; }));
 }
 
 // The request does not depend on the unit's parameters, nor on earlier builds.

@@ -82,7 +82,7 @@ TEST_F(StartProbeTest, SendsTheRequestFromPort10001ToPort161) {
             ASSERT_TRUE(request) << "the request did not arrive";
             EXPECT_EQ(request->fromPort, 10001);
             EXPECT_EQ(request->bytes, golden::ProbeRequestFor(std::string_view(settings::kProbeCommunity.data(),
-                                                                                 settings::kProbeCommunity.size())));
+                                                                               settings::kProbeCommunity.size())));
 
             const sockaddr_in& local = Dialog().m_probeLocal;
             EXPECT_EQ(local.sin_family, AF_INET);

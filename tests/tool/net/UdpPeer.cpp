@@ -24,7 +24,6 @@ sockaddr_in Address(const char* dotted, std::uint16_t port) {
     return a;
 }
 
-
 }  // namespace
 
 UdpPeer::UdpPeer(const char* address, std::uint16_t port) {

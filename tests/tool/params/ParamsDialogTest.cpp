@@ -118,7 +118,10 @@ TEST_F(ParamsDialog, AllFourAcceptedSetTheFlagAndEndTheDialog) {
     EXPECT_EQ(dialog.m_gateway, NetworkOrder(192, 168, 7, 1));
     const unsigned char expected[6] = {settings::kUnitMakerPrefixes[0][0],
                                        settings::kUnitMakerPrefixes[0][1],
-                                       settings::kUnitMakerPrefixes[0][2], 0x11, 0x22, 0x33};
+                                       settings::kUnitMakerPrefixes[0][2],
+                                       0x11,
+                                       0x22,
+                                       0x33};
     EXPECT_TRUE(std::equal(std::begin(expected), std::end(expected), dialog.m_hardwareAddress));
 }
 
@@ -222,19 +225,16 @@ TEST_P(ParamsDialogRefusal, OneMessageEarlierFieldsReadLaterUntouched) {
     } else if (r.failing < 1) {
         EXPECT_TRUE(std::equal(std::begin(oldHardware), std::end(oldHardware), dialog.m_hardwareAddress));
     }
-    EXPECT_EQ(dialog.m_gateway, r.failing == 2 ? kAllOnes
-                                : gatewayRead  ? NetworkOrder(192, 168, 7, 1)
-                                               : oldGateway);
+    EXPECT_EQ(dialog.m_gateway, r.failing == 2 ? kAllOnes : gatewayRead ? NetworkOrder(192, 168, 7, 1) : oldGateway);
     EXPECT_EQ(dialog.m_subnetMask, r.failing == 3 ? kAllOnes : oldMask);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fields, ParamsDialogRefusal, ::testing::ValuesIn(kRefusals),
-                         [](const auto& info) {
-                             std::string name = info.param.what;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Fields, ParamsDialogRefusal, ::testing::ValuesIn(kRefusals), [](const auto& info) {
+    std::string name = info.param.what;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+});
 
 // One message per press, in the order of the checks, as each field is mended
 // in turn; the flag is cleared at every press and set by the last alone.
@@ -261,8 +261,7 @@ TEST_F(ParamsDialog, OneMessagePerPressInCheckOrder) {
     });
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(Texts(), (std::vector<std::string>{"Invalid IP Address", "Invalid Hardware Address",
-                                                 "Invalid Default Gateway Address",
-                                                 "Invalid Subnet Mask"}));
+                                                 "Invalid Default Gateway Address", "Invalid Subnet Mask"}));
     EXPECT_EQ(flagWhileBoxOpen, (std::vector<int>{0, 0, 0, 0}));
     EXPECT_EQ(flagAfterPress, (std::vector<int>{0, 0, 0, 0, 1}));
     EXPECT_EQ(dialog.m_subnetMask, NetworkOrder(255, 0, 0, 0));

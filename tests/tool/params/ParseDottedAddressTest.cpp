@@ -23,9 +23,7 @@ struct DottedCase {
     std::uint32_t value;  // what the member holds afterwards
 };
 
-std::ostream& operator<<(std::ostream& os, const DottedCase& c) {
-    return os << c.what << " \"" << c.text << "\"";
-}
+std::ostream& operator<<(std::ostream& os, const DottedCase& c) { return os << c.what << " \"" << c.text << "\""; }
 
 const DottedCase kDottedCases[] = {
     // Four parts.

@@ -34,8 +34,8 @@ void Store(CUnitParamsDialog& d, const HardwareBytes& bytes) {
     std::copy(bytes.begin(), bytes.end(), d.m_hardwareAddress);
 }
 
-HardwareBytes WithPrefix(const std::array<unsigned char, 3>& prefix, unsigned char d,
-                         unsigned char e, unsigned char f) {
+HardwareBytes WithPrefix(const std::array<unsigned char, 3>& prefix, unsigned char d, unsigned char e,
+                         unsigned char f) {
     return {prefix[0], prefix[1], prefix[2], d, e, f};
 }
 
@@ -45,14 +45,12 @@ bool IsMakerPrefix(unsigned char a, unsigned char b, unsigned char c) {
 }
 
 // A well-formed text of an accepted unit.
-std::string GoodText() {
-    return HardwareText(WithPrefix(settings::kUnitMakerPrefixes[0], 0x1A, 0x2B, 0x3C));
-}
+std::string GoodText() { return HardwareText(WithPrefix(settings::kUnitMakerPrefixes[0], 0x1A, 0x2B, 0x3C)); }
 
 TEST(ParseHardwareAddress, EitherPrefixWithAnyLastThreeBytes) {
     const unsigned char tails[][3] = {
-        {0x00, 0x00, 0x00}, {0xFF, 0xFF, 0xFF}, {0x12, 0x34, 0x56}, {0xA0, 0x0B, 0xC9},
-        {0x7F, 0x80, 0x81}, {0x01, 0xFE, 0x10},
+        {0x00, 0x00, 0x00}, {0xFF, 0xFF, 0xFF}, {0x12, 0x34, 0x56},
+        {0xA0, 0x0B, 0xC9}, {0x7F, 0x80, 0x81}, {0x01, 0xFE, 0x10},
     };
     for (const auto& prefix : settings::kUnitMakerPrefixes) {
         for (const auto& tail : tails) {
@@ -127,16 +125,16 @@ TEST(ParseHardwareAddress, NeitherPrefixIsRefusedWithTheSixBytesStored) {
 TEST(ParseHardwareAddress, WrongLengthIsRefusedAndStoresNothing) {
     const std::string good = GoodText();
     const std::vector<std::string> texts = {
-        good.substr(0, 16),               // 16: last digit missing
-        good.substr(1),                   // 16: first digit missing
-        good + "0",                       // 18: one digit more
-        good + ":",                       // 18: a trailing colon
-        " " + good,                       // 18: a leading space
-        good + " ",                       // 18: a trailing space
-        "",                               // empty
-        good.substr(0, 14),               // five pairs
-        good + ":4d",                     // seven pairs
-        std::string(255, 'a'),            // as long as a field can be
+        good.substr(0, 16),     // 16: last digit missing
+        good.substr(1),         // 16: first digit missing
+        good + "0",             // 18: one digit more
+        good + ":",             // 18: a trailing colon
+        " " + good,             // 18: a leading space
+        good + " ",             // 18: a trailing space
+        "",                     // empty
+        good.substr(0, 14),     // five pairs
+        good + ":4d",           // seven pairs
+        std::string(255, 'a'),  // as long as a field can be
     };
     for (const std::string& text : texts) {
         SCOPED_TRACE("\"" + text + "\"");

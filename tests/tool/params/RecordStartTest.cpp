@@ -30,8 +30,7 @@ void ExpectStartState(const CUnitParamsDialog& d) {
     EXPECT_EQ(d.m_gateway, 0u);
     EXPECT_TRUE(std::all_of(std::begin(d.m_hardwareAddress), std::end(d.m_hardwareAddress),
                             [](unsigned char b) { return b == 0; }));
-    EXPECT_TRUE(std::all_of(std::begin(d.m_packet), std::end(d.m_packet),
-                            [](unsigned char b) { return b == 0; }));
+    EXPECT_TRUE(std::all_of(std::begin(d.m_packet), std::end(d.m_packet), [](unsigned char b) { return b == 0; }));
 }
 
 CUnitParamsDialog staticRecord;

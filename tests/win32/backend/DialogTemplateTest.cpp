@@ -14,8 +14,8 @@
 
 namespace {
 
-using fw::win32::sys::DialogItem;
 using fw::win32::sys::DialogDesc;
+using fw::win32::sys::DialogItem;
 
 constexpr std::uint16_t kButtonAtom = 0x0080;
 constexpr std::uint16_t kEditAtom = 0x0081;
@@ -112,7 +112,9 @@ TEST(DialogTemplate, EveryDialogOfTheResourcesReadsBackAsItsTable) {
 TEST(DialogTemplate, TextIsUtf16AndItemsStartOnFourByteBoundaries) {
     DialogDesc desc;
     desc.style = kSetFont;
-    desc.caption = "Gr\xC3\xB6\xC3\x9F" "e";  // "Größe"
+    desc.caption =
+        "Gr\xC3\xB6\xC3\x9F"
+        "e";  // "Größe"
     desc.pointSize = 8;
     desc.faceName = "A";
     DialogItem item;

@@ -12,9 +12,12 @@ TEST(ExecutableName, BaseNameOfWindowsPaths) {
         const char* name;
     };
     const Case cases[] = {
-        {"C:\\Program Files\\Tool\\X.EXE", "X"}, {"Z:\\work\\build\\tarvelo.exe", "tarvelo"},
-        {"C:/mixed\\dir/Tool.Name.exe", "Tool.Name"}, {"\\\\server\\share\\plain", "plain"},
-        {"C:\\dir.d\\noext", "noext"}, {"C:\\x\\.hidden", ".hidden"},
+        {"C:\\Program Files\\Tool\\X.EXE", "X"},
+        {"Z:\\work\\build\\tarvelo.exe", "tarvelo"},
+        {"C:/mixed\\dir/Tool.Name.exe", "Tool.Name"},
+        {"\\\\server\\share\\plain", "plain"},
+        {"C:\\dir.d\\noext", "noext"},
+        {"C:\\x\\.hidden", ".hidden"},
     };
     for (const Case& c : cases) EXPECT_EQ(fw::backend::BaseNameWithoutExtension(c.path), c.name) << c.path;
 }

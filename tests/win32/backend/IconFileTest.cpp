@@ -21,9 +21,7 @@ std::uint32_t U32(const std::vector<std::uint8_t>& b, std::size_t at) {
     return std::uint32_t(b[at]) | std::uint32_t(b[at + 1]) << 8 | std::uint32_t(b[at + 2]) << 16 |
            std::uint32_t(b[at + 3]) << 24;
 }
-std::uint16_t U16(const std::vector<std::uint8_t>& b, std::size_t at) {
-    return std::uint16_t(b[at] | b[at + 1] << 8);
-}
+std::uint16_t U16(const std::vector<std::uint8_t>& b, std::size_t at) { return std::uint16_t(b[at] | b[at + 1] << 8); }
 
 int PaletteIndex(char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; }
 
@@ -42,7 +40,8 @@ protected:
 
 TEST_F(IconFile, OneSixteenColourImageOfTheResourcesSize) {
     const int w = m_icon->width, h = m_icon->height;
-    const std::size_t image = 40 + 16 * 4 + std::size_t(h) * ((w * 4 + 31) / 32 * 4) + std::size_t(h) * ((w + 31) / 32 * 4);
+    const std::size_t image =
+        40 + 16 * 4 + std::size_t(h) * ((w * 4 + 31) / 32 * 4) + std::size_t(h) * ((w + 31) / 32 * 4);
     ASSERT_EQ(m_file.size(), 6 + 16 + image);
     EXPECT_EQ(U16(m_file, 0), 0u);
     EXPECT_EQ(U16(m_file, 2), 1u) << "an icon";

@@ -121,7 +121,8 @@ int main(int argc, char** argv) {
         } else {
             return Usage(argv[0]);
         }
-        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        const auto took =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
         PrintCalls();
         std::printf("command\t%s\t%d\t%lld\n", command.c_str(), taken ? 1 : 0, static_cast<long long>(took.count()));
     }

@@ -66,13 +66,19 @@ FlowRun::FlowRun(const Setup& setup, const PrivateNetwork& network, const TempDi
 
 FlowRun::~FlowRun() {
     if (m_process.Valid()) m_process.Stop();
-    if (m_cloned)
-        netns::RunProgram(m_network.InTool({"env", "WINEPREFIX=" + m_prefix, "wineserver", "-k"}));
+    if (m_cloned) netns::RunProgram(m_network.InTool({"env", "WINEPREFIX=" + m_prefix, "wineserver", "-k"}));
 }
 
 Argv FlowRun::Command(const std::vector<std::string>& arguments) const {
-    Argv argv{"env", "-u", "DISPLAY", "WINEPREFIX=" + m_prefix, "WINEDEBUG=-all",
-              "WINEDLLOVERRIDES=mscoree,mshtml=", "TARVELO_FLOW_IN_PRIVATE_NETWORK=1", "wine", m_setup.flowExe};
+    Argv argv{"env",
+              "-u",
+              "DISPLAY",
+              "WINEPREFIX=" + m_prefix,
+              "WINEDEBUG=-all",
+              "WINEDLLOVERRIDES=mscoree,mshtml=",
+              "TARVELO_FLOW_IN_PRIVATE_NETWORK=1",
+              "wine",
+              m_setup.flowExe};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     return m_network.InTool(argv);
 }

@@ -38,9 +38,8 @@ constexpr std::size_t kMostReceives = 200;
 constexpr std::uint16_t kSentinelPort = 6767;
 constexpr int kSenderDelayMs = 500;
 
-const std::vector<std::string> kOneBroadcast{"WSAStartup", "socket",      "setsockopt", "bind",
-                                             "sendto",     "sendto",      "sendto",     "sendto",
-                                             "sendto",     "closesocket", "WSACleanup"};
+const std::vector<std::string> kOneBroadcast{"WSAStartup", "socket", "setsockopt", "bind",        "sendto",    "sendto",
+                                             "sendto",     "sendto", "sendto",     "closesocket", "WSACleanup"};
 
 std::vector<std::string> Names(const std::vector<wine::Call>& calls) {
     std::vector<std::string> names;
@@ -86,7 +85,7 @@ protected:
 
     std::vector<unsigned char> Golden(const std::string& ipAddress) {
         return golden::BootpReplyFor(golden::AddressBytes(ipAddress), golden::AddressBytes(plan::kSubnetMask),
-                                  golden::AddressBytes(plan::kToolAddress), Network().UnitHardwareAddress());
+                                     golden::AddressBytes(plan::kToolAddress), Network().UnitHardwareAddress());
     }
 
     // What the stand-in took from port 67 up to a sentinel broadcast sent

@@ -80,12 +80,9 @@ TEST_F(VersionResource, TextsNameTheProgramAndItsVersion) {
         std::string expected;
     };
     const Case cases[] = {
-        {L"ProductName", TARVELO_PRODUCT_NAME},
-        {L"ProductVersion", TARVELO_VERSION},
-        {L"FileVersion", TARVELO_VERSION},
-        {L"FileDescription", TARVELO_PRODUCT_DESCRIPTION},
-        {L"CompanyName", TARVELO_PACKAGE_PUBLISHER},
-        {L"OriginalFilename", TARVELO_PROGRAM_FILE},
+        {L"ProductName", TARVELO_PRODUCT_NAME},      {L"ProductVersion", TARVELO_VERSION},
+        {L"FileVersion", TARVELO_VERSION},           {L"FileDescription", TARVELO_PRODUCT_DESCRIPTION},
+        {L"CompanyName", TARVELO_PACKAGE_PUBLISHER}, {L"OriginalFilename", TARVELO_PROGRAM_FILE},
         {L"InternalName", TARVELO_PROGRAM_NAME},
     };
     for (const Case& c : cases) {

@@ -37,17 +37,14 @@ bool InsidePrivateNetwork() { return false; }
 
 void InPrivateNetwork(const std::function<void()>& piece, const Options&, HostFallback fallback) {
     switch (fallback) {
-    case HostFallback::Skip:
-        GTEST_SKIP() << kNoNamespace;
+    case HostFallback::Skip: GTEST_SKIP() << kNoNamespace;
     case HostFallback::RunOnHostLoopbackAsRoot:
         if (!MayBindPrivilegedPorts())
             GTEST_SKIP() << kNoNamespace << "; on the host's loopback this piece binds ports below 1024, "
                          << "which needs root on the Linux host under Wine";
         piece();
         return;
-    case HostFallback::RunOnHostLoopback:
-        piece();
-        return;
+    case HostFallback::RunOnHostLoopback: piece(); return;
     }
 }
 

@@ -54,7 +54,8 @@ UdpPeer::UdpPeer(const char* address, std::uint16_t port) {
     ::setsockopt(s, SOL_SOCKET, SO_BROADCAST, reinterpret_cast<const char*>(&on), sizeof on);
     const sockaddr_in local = Address(address, port);
     if (::bind(s, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
-        m_error = "bind " + std::string(address) + ":" + std::to_string(port) + ": " + std::to_string(::WSAGetLastError());
+        m_error =
+            "bind " + std::string(address) + ":" + std::to_string(port) + ": " + std::to_string(::WSAGetLastError());
         ::closesocket(s);
         ::WSACleanup();
         return;

@@ -31,7 +31,8 @@ constexpr Difference kDifferences[] = {
     {"LoopbackSockets.OptionsAtTheSocketLevel",
      "the system has more options than the POSIX layer provides: Wine takes SO_REUSEADDR, a 2-byte "
      "SO_BROADCAST value, and answers another level with WSAENOPROTOOPT"},
-    {"LoopbackSockets.ControlCommands", "Wine refuses an unknown ioctlsocket command with WSAEOPNOTSUPP, the POSIX layer with WSAEINVAL"},
+    {"LoopbackSockets.ControlCommands",
+     "Wine refuses an unknown ioctlsocket command with WSAEOPNOTSUPP, the POSIX layer with WSAEINVAL"},
     {"LoopbackSockets.TheLocalNameExistsOnceBound",
      "Wine answers getsockname on an unbound socket with WSAEINVAL before it looks at a short buffer "
      "(WSAEFAULT on the POSIX layer)"},

@@ -9,7 +9,7 @@
 namespace winetest {
 
 struct Difference {
-    const char* test;    // Suite.Name, as GoogleTest names it ('*' allowed)
+    const char* test;  // Suite.Name, as GoogleTest names it ('*' allowed)
     const char* reason;
 };
 

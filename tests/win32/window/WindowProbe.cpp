@@ -158,8 +158,7 @@ void CALLBACK ScriptStep(HWND, UINT, UINT_PTR timer, DWORD) {
         ::KillTimer(nullptr, timer);
         script.step = 3;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -245,8 +244,8 @@ struct RefusalScript {
 };
 RefusalScript refusal;
 
-constexpr int kSettleTicks = 4;       // ticks for input to be taken in
-constexpr int kFocusWaitTicks = 40;   // how long the focus may take to come back
+constexpr int kSettleTicks = 4;      // ticks for input to be taken in
+constexpr int kFocusWaitTicks = 40;  // how long the focus may take to come back
 
 void EndRefusalScript(UINT_PTR timer) {
     ::KillTimer(nullptr, timer);
@@ -337,15 +336,14 @@ void CALLBACK RefusalStep(HWND, UINT, UINT_PTR timer, DWORD) {
             EndRefusalScript(timer);
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
 // ---- Boxes answered with Enter ------------------------------------------------
 
 struct BoxesScript {
-    int left = 0;      // boxes still to answer
+    int left = 0;        // boxes still to answer
     HWND box = nullptr;  // the box answered last
     int* answered = nullptr;
     UINT_PTR timer = 0;

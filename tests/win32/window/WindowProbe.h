@@ -31,7 +31,7 @@ struct FrameFacts {
     std::uintptr_t background = 0;  // the class brush: a system colour + 1
     bool hasMenu = false;
     std::vector<MenuItemFacts> menu;
-    IconFacts icon;                 // the class icon's picture
+    IconFacts icon;  // the class icon's picture
 };
 FrameFacts ReadFrame(void* window);
 
@@ -101,8 +101,8 @@ struct RefusalFacts {
     int focusBefore = 0;  // control id with the focus when Enter was pressed
     bool boxSeen = false;
     bool boxOwnedByDialog = false;
-    bool dialogEnabledUnderBox = true;   // the dialog itself (no input)
-    std::vector<int> controlsDisabledUnderBox;  // ids of its controls greyed
+    bool dialogEnabledUnderBox = true;                       // the dialog itself (no input)
+    std::vector<int> controlsDisabledUnderBox;               // ids of its controls greyed
     std::vector<std::pair<int, std::string>> textsUnderBox;  // after a key and a click on it
     bool dialogOpenAfterClick = false;
     bool boxGone = false;
@@ -110,7 +110,7 @@ struct RefusalFacts {
     bool dialogActiveAfter = false;
     std::vector<std::pair<int, std::string>> textsAfter;
     std::vector<std::pair<int, std::string>> textsAfterKey;  // after the user typed 'Z'
-    bool escapeIgnored = false;  // the script had to end the dialog itself
+    bool escapeIgnored = false;                              // the script had to end the dialog itself
 };
 
 // A script run by the modal loops from a timer, for one row: once the dialog

@@ -180,8 +180,10 @@ TEST(WineSocketsUnstarted, StartupVersions) {
         WORD granted;
     };
     const Case cases[] = {
-        {MAKEWORD(1, 1), 0, MAKEWORD(1, 1)}, {MAKEWORD(2, 2), 0, MAKEWORD(2, 2)},
-        {MAKEWORD(1, 0), 0, MAKEWORD(1, 0)}, {MAKEWORD(0, 1), WSAVERNOTSUPPORTED, 0},
+        {MAKEWORD(1, 1), 0, MAKEWORD(1, 1)},
+        {MAKEWORD(2, 2), 0, MAKEWORD(2, 2)},
+        {MAKEWORD(1, 0), 0, MAKEWORD(1, 0)},
+        {MAKEWORD(0, 1), WSAVERNOTSUPPORTED, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.requested);

@@ -5,11 +5,11 @@
 #include <framework/CString.h>
 
 struct LogicalFont {
-    int height = 0;       // > 0 cell height, < 0 character height, in pixels; 0 default
-    int width = 0;        // 0: chosen by the font mapper
+    int height = 0;  // > 0 cell height, < 0 character height, in pixels; 0 default
+    int width = 0;   // 0: chosen by the font mapper
     int escapement = 0;
     int orientation = 0;
-    int weight = 0;       // FW_NORMAL 400, FW_BOLD 700
+    int weight = 0;  // FW_NORMAL 400, FW_BOLD 700
     BYTE italic = 0;
     BYTE underline = 0;
     BYTE strikeOut = 0;
@@ -18,7 +18,7 @@ struct LogicalFont {
     BYTE clipPrecision = 0;
     BYTE quality = 0;
     BYTE pitchAndFamily = 0;
-    CString faceName;     // empty: the font mapper picks the face
+    CString faceName;  // empty: the font mapper picks the face
 };
 
 class CFont {
@@ -28,9 +28,8 @@ public:
     CFont& operator=(const CFont&) = delete;
     ~CFont();  // deletes the font if one was created
 
-    BOOL CreateFont(int height, int width, int escapement, int orientation, int weight,
-                    BYTE italic, BYTE underline, BYTE strikeOut, BYTE charSet,
-                    BYTE outPrecision, BYTE clipPrecision, BYTE quality,
+    BOOL CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic, BYTE underline,
+                    BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision, BYTE quality,
                     BYTE pitchAndFamily, LPCTSTR faceName);
     BOOL DeleteObject();
 

@@ -15,8 +15,8 @@ public:
     // its first newline; menu, accelerator table and class icon are those of
     // the same id. The window class repaints the whole client area on any
     // resize and erases with the system window colour. Not shown yet.
-    BOOL LoadFrame(UINT resourceId, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
-                   CWnd* parent = nullptr, CCreateContext* context = nullptr);
+    BOOL LoadFrame(UINT resourceId, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, CWnd* parent = nullptr,
+                   CCreateContext* context = nullptr);
 
     static const MessageMap* GetThisMessageMap();
 

@@ -15,9 +15,9 @@ public:
 
     // Returns the font that was selected before (null for the default font).
     CFont* SelectObject(CFont* font);
-    UINT SetTextAlign(UINT flags);       // returns the previous alignment
+    UINT SetTextAlign(UINT flags);          // returns the previous alignment
     COLORREF SetTextColor(COLORREF color);  // returns the previous colour
-    int SetBkMode(int mode);             // returns the previous mode
+    int SetBkMode(int mode);                // returns the previous mode
     BOOL TextOut(int x, int y, LPCTSTR text, int length);
     BOOL TextOut(int x, int y, const CString& text);
 

@@ -17,9 +17,9 @@ struct StringResource {
 struct MenuItemResource {
     enum class Kind { Command, Separator, Popup };
     Kind kind;
-    LPCTSTR text;  // '&' marks the mnemonic; null for a separator
-    UINT id;       // command id; 0 for a separator or popup
-    UINT flags;    // MF_GRAYED, MF_CHECKED
+    LPCTSTR text;                             // '&' marks the mnemonic; null for a separator
+    UINT id;                                  // command id; 0 for a separator or popup
+    UINT flags;                               // MF_GRAYED, MF_CHECKED
     std::span<const MenuItemResource> items;  // a popup's items
 };
 
@@ -55,8 +55,8 @@ struct DialogTemplate {
     DWORD exStyle;
     short x, y, cx, cy;  // dialog units
     LPCTSTR caption;
-    WORD pointSize;      // with DS_SETFONT
-    LPCTSTR faceName;    // classic face names are mapped to the system's faces
+    WORD pointSize;                             // with DS_SETFONT
+    LPCTSTR faceName;                           // classic face names are mapped to the system's faces
     std::span<const DialogItemTemplate> items;  // in template order, the tab order
 };
 

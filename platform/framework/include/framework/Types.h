@@ -34,9 +34,7 @@ struct RECT {
 using LPRECT = RECT*;
 using LPCRECT = const RECT*;
 
-constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
-    return COLORREF(r) | (COLORREF(g) << 8) | (COLORREF(b) << 16);
-}
+constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) { return COLORREF(r) | (COLORREF(g) << 8) | (COLORREF(b) << 16); }
 constexpr WORD LOWORD(WPARAM v) { return WORD(v & 0xFFFF); }
 constexpr WORD HIWORD(WPARAM v) { return WORD((v >> 16) & 0xFFFF); }
 constexpr WPARAM MAKEWPARAM(WORD lo, WORD hi) { return WPARAM(lo) | (WPARAM(hi) << 16); }

@@ -38,8 +38,7 @@ QWidget* ShowingModal() {
 
 // Calls `ready` every kPollMs until it returns a widget, then `then`; gives
 // up after kPatienceMs with a line on standard error.
-void WhenReady(std::function<QWidget*()> ready, std::function<void()> then, const char* what,
-               int waitedMs = 0) {
+void WhenReady(std::function<QWidget*()> ready, std::function<void()> then, const char* what, int waitedMs = 0) {
     if (ready()) {
         then();
         return;
@@ -80,9 +79,8 @@ void RunWhenMainWindowShows(std::function<void()> script) {
 }
 
 void WhenModalShows(std::function<void()> action) {
-    QTimer::singleShot(0, [action = std::move(action)]() mutable {
-        WhenReady(ShowingModal, std::move(action), "modal window");
-    });
+    QTimer::singleShot(
+        0, [action = std::move(action)]() mutable { WhenReady(ShowingModal, std::move(action), "modal window"); });
 }
 
 std::string ModalTitle() {

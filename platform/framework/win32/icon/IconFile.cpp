@@ -67,8 +67,8 @@ std::vector<std::uint8_t> IconFileBytes(const IconResource& icon, std::string& e
 
     const std::uint32_t colorStride = Stride(width, kBitsPerPixel);
     const std::uint32_t maskStride = Stride(width, 1);
-    const std::uint32_t imageSize = kInfoHeaderSize + kPaletteSize * 4 + colorStride * std::uint32_t(height) +
-                                    maskStride * std::uint32_t(height);
+    const std::uint32_t imageSize =
+        kInfoHeaderSize + kPaletteSize * 4 + colorStride * std::uint32_t(height) + maskStride * std::uint32_t(height);
 
     std::vector<std::uint8_t> out;
     // ICONDIR: reserved, type 1 (icon), one image.

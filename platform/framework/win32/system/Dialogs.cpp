@@ -29,11 +29,8 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
         // and the controls' notifications.
         sink->Command(cookie, LOWORD(wParam), HIWORD(wParam));
         return TRUE;
-    case WM_CLOSE:
-        sink->Close(cookie);
-        return TRUE;
-    default:
-        return FALSE;
+    case WM_CLOSE: sink->Close(cookie); return TRUE;
+    default: return FALSE;
     }
 }
 
@@ -46,8 +43,7 @@ Window MakeDialog(const DialogDesc& desc) {
     hidden.style &= ~DWORD(WS_VISIBLE);
     const std::vector<std::uint8_t> bytes = DialogTemplateBytes(hidden);
     HWND dialog = ::CreateDialogIndirectParamW(detail::Instance(), reinterpret_cast<LPCDLGTEMPLATEW>(bytes.data()),
-                                               Handle(desc.owner), DialogProc,
-                                               reinterpret_cast<LPARAM>(desc.cookie));
+                                               Handle(desc.owner), DialogProc, reinterpret_cast<LPARAM>(desc.cookie));
     return dialog;
 }
 

@@ -29,20 +29,15 @@ LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         // framework, whichever of the two sent them.
         sink->Command(cookie, LOWORD(wParam), lParam == 0 ? 0u : unsigned(HIWORD(wParam)));
         return 0;
-    case WM_CLOSE:
-        sink->Close(cookie);
-        return 0;
+    case WM_CLOSE: sink->Close(cookie); return 0;
     case WM_PAINT:
         detail::TakeBeginPaintNote(window);
         sink->Paint(cookie);
         // Nothing painted (no handler): the default handling validates.
         if (!detail::TakeBeginPaintNote(window)) return ::DefWindowProcW(window, message, wParam, lParam);
         return 0;
-    case WM_SIZE:
-        sink->Resized(cookie);
-        break;
-    default:
-        break;
+    case WM_SIZE: sink->Resized(cookie); break;
+    default: break;
     }
     return ::DefWindowProcW(window, message, wParam, lParam);
 }
@@ -61,7 +56,7 @@ const wchar_t* FrameClass(const void* iconKey, const IconPicture& picture) {
     wc.hInstance = detail::Instance();
     wc.hIcon = detail::CreateIconFromPicture(picture);
     if (!wc.hIcon) wc.hIcon = ::LoadIconW(nullptr, MAKEINTRESOURCEW(32512));  // IDI_APPLICATION
-    wc.hCursor = ::LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));         // IDC_ARROW
+    wc.hCursor = ::LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));             // IDC_ARROW
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     wc.lpszClassName = name.c_str();
     if (!::RegisterClassExW(&wc)) return nullptr;
@@ -112,9 +107,9 @@ Window MakeFrame(const FrameDesc& desc) {
     const wchar_t* className = FrameClass(desc.iconKey, desc.icon);
     if (!className) return nullptr;
     HMENU menu = desc.hasMenu ? BuildMenu(desc.menu) : nullptr;
-    HWND window = ::CreateWindowExW(0, className, Wide(desc.title).c_str(), desc.style, CW_USEDEFAULT,
-                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, static_cast<HWND>(desc.owner),
-                                    menu, detail::Instance(), desc.cookie);
+    HWND window = ::CreateWindowExW(0, className, Wide(desc.title).c_str(), desc.style, CW_USEDEFAULT, CW_USEDEFAULT,
+                                    CW_USEDEFAULT, CW_USEDEFAULT, static_cast<HWND>(desc.owner), menu,
+                                    detail::Instance(), desc.cookie);
     if (!window) {
         if (menu) ::DestroyMenu(menu);
         return nullptr;

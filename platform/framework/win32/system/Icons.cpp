@@ -11,8 +11,7 @@ HICON CreateIconFromPicture(const IconPicture& picture) {
     const int width = picture.width;
     const int height = picture.height;
     const std::size_t pixels = std::size_t(width) * std::size_t(height);
-    if (width <= 0 || height <= 0 || picture.colors.size() != pixels || picture.opaque.size() != pixels)
-        return nullptr;
+    if (width <= 0 || height <= 0 || picture.colors.size() != pixels || picture.opaque.size() != pixels) return nullptr;
 
     // Colour: 32 bits a pixel, in memory B, G, R, A. Mask: one bit a pixel,
     // rows padded to 16 bits as CreateBitmap wants them.
@@ -27,8 +26,7 @@ HICON CreateIconFromPicture(const IconPicture& picture) {
                 const std::uint32_t r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
                 color[i] = 0xFF000000u | (r << 16) | (g << 8) | b;
             } else {
-                mask[std::size_t(y) * std::size_t(maskStride) + std::size_t(x / 8)] |=
-                    std::uint8_t(0x80u >> (x % 8));
+                mask[std::size_t(y) * std::size_t(maskStride) + std::size_t(x / 8)] |= std::uint8_t(0x80u >> (x % 8));
             }
         }
     }

@@ -38,10 +38,9 @@ void EndPainting(Painting* painting) {
 bool UseFont(Painting* painting, const FontDesc& font) {
     if (!painting) return false;
     const std::wstring face = Wide(font.faceName);
-    HFONT made = ::CreateFontW(font.height, font.width, font.escapement, font.orientation, font.weight,
-                               font.italic, font.underline, font.strikeOut, font.charSet, font.outPrecision,
-                               font.clipPrecision, font.quality, font.pitchAndFamily,
-                               face.empty() ? nullptr : face.c_str());
+    HFONT made = ::CreateFontW(font.height, font.width, font.escapement, font.orientation, font.weight, font.italic,
+                               font.underline, font.strikeOut, font.charSet, font.outPrecision, font.clipPrecision,
+                               font.quality, font.pitchAndFamily, face.empty() ? nullptr : face.c_str());
     if (!made) return false;
     ::SelectObject(painting->dc, made);
     painting->fonts.push_back(made);

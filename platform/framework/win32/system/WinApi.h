@@ -137,8 +137,7 @@ void Update(Window window);
 
 struct FontDesc {
     int height, width, escapement, orientation, weight;
-    std::uint8_t italic, underline, strikeOut, charSet, outPrecision, clipPrecision, quality,
-        pitchAndFamily;
+    std::uint8_t italic, underline, strikeOut, charSet, outPrecision, clipPrecision, quality, pitchAndFamily;
     std::string faceName;  // empty: the font mapper picks the face
 };
 

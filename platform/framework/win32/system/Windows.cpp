@@ -14,8 +14,8 @@ bool Initialise(EventSink* sink, std::string& reason) {
     detail::SetSink(sink);
     // A window that is never shown: where none can be made (Wine without a
     // display, a service without a desktop) nothing else can be either.
-    HWND probe = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
-                                   detail::Instance(), nullptr);
+    HWND probe =
+        ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, detail::Instance(), nullptr);
     if (!probe) {
         const DWORD error = ::GetLastError();
         reason = "the system cannot create a window";

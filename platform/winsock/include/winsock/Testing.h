@@ -10,7 +10,18 @@
 
 namespace ws::testing {
 
-enum class Call { WSAStartup, WSACleanup, socket, closesocket, setsockopt, ioctlsocket, bind, sendto, recvfrom, getsockname };
+enum class Call {
+    WSAStartup,
+    WSACleanup,
+    socket,
+    closesocket,
+    setsockopt,
+    ioctlsocket,
+    bind,
+    sendto,
+    recvfrom,
+    getsockname
+};
 
 const char* CallName(Call call);
 

@@ -37,8 +37,8 @@ namespace {
 
 const QString kTitle = QStringLiteral("BootP Parameters");
 const QString kAboutTitle = QStringLiteral("About Pennigor");
-constexpr int kWaitMs = 10000;   // only a fault waits this long
-constexpr int kSettleMs = 300;   // for a key to be taken in before its effect is read
+constexpr int kWaitMs = 10000;  // only a fault waits this long
+constexpr int kSettleMs = 300;  // for a key to be taken in before its effect is read
 
 using Reporter = void (*)(const char*, const QString&);
 
@@ -66,8 +66,8 @@ bool Run(const QString& program, const QStringList& arguments) {
 // Keys typed on the keyboard, e.g. "alt+a" or "Return"; sent when this
 // returns.
 void Keys(const char* keys) {
-    Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30"),
-                                    QString::fromLatin1(keys)});
+    Run(QStringLiteral("xdotool"),
+        {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30"), QString::fromLatin1(keys)});
 }
 
 // Handles events until `done` or the time is up.
@@ -87,15 +87,19 @@ std::string FocusWindowTitle() {
     return window ? "\"" + window->title().toStdString() + "\"" : "no window";
 }
 
-void Settle() { WaitFor([] { return false; }, kSettleMs); }
+void Settle() {
+    WaitFor([] { return false; }, kSettleMs);
+}
 
 // The dialog's control with this id, found by what the user sees: an edit
 // by the label beside it, a button by its text.
 QWidget* Control(QDialog* dialog, int id) {
-    static const std::pair<int, const char*> names[] = {
-        {IDC_IP_ADDRESS, "IP Address:"}, {IDC_SUBNET_MASK, "Subnet Mask:"},
-        {IDC_DEFAULT_GATEWAY, "Default Gateway:"}, {IDC_HARDWARE_ADDRESS, "Hardware Address:"},
-        {IDOK, "Go"}, {IDCANCEL, "Cancel"}};
+    static const std::pair<int, const char*> names[] = {{IDC_IP_ADDRESS, "IP Address:"},
+                                                        {IDC_SUBNET_MASK, "Subnet Mask:"},
+                                                        {IDC_DEFAULT_GATEWAY, "Default Gateway:"},
+                                                        {IDC_HARDWARE_ADDRESS, "Hardware Address:"},
+                                                        {IDOK, "Go"},
+                                                        {IDCANCEL, "Cancel"}};
     for (const auto& [controlId, name] : names) {
         if (controlId != id) continue;
         for (QWidget* w : dialog->findChildren<QWidget*>())
@@ -109,7 +113,8 @@ QWidget* Control(QDialog* dialog, int id) {
 focusrows::Texts Texts(QDialog* dialog) {
     focusrows::Texts texts;
     for (int id : focusrows::kEdits)
-        if (auto* edit = qobject_cast<QLineEdit*>(Control(dialog, id))) texts.emplace_back(id, edit->text().toStdString());
+        if (auto* edit = qobject_cast<QLineEdit*>(Control(dialog, id)))
+            texts.emplace_back(id, edit->text().toStdString());
     return texts;
 }
 
@@ -172,30 +177,31 @@ public:
                       }
                       Keys("Z");
                       Settle();
-                      Check(Texts(dialog) == typed, "a key under the box changed the dialog: " + focusrows::Show(Texts(dialog)));
+                      Check(Texts(dialog) == typed,
+                            "a key under the box changed the dialog: " + focusrows::Show(Texts(dialog)));
                       Keys("Return");
                   })
             // The dialog again once the box is gone for good: its loop has
             // returned (the box is deleted then), so the dialog takes input.
             .Then([&](QWidget* w) { return qttest::DialogTitled(kTitle)(w) && answeredBox.isNull(); },
-                [&](QWidget* w) {
-                    auto* dialog = static_cast<QDialog*>(w);
-                    QWidget* control = Control(dialog, focus.id);
-                    Check(WaitFor([&] { return QApplication::focusWidget() == control; }),
-                          "after the box the focus is not on the control that had it");
-                    Check(Texts(dialog) == typed, "after the box the texts are " + focusrows::Show(Texts(dialog)));
-                    Keys("Z");
-                    const focusrows::Texts expected = focusrows::TypedInto(typed, focus.id, 'Z');
-                    if (!Check(WaitFor([&] { return Texts(dialog) == expected; }, 2000),
-                               "the next key made " + focusrows::Show(Texts(dialog)) + " (keyboard focus on " +
-                                   FocusWindowTitle() + ")")) {
-                        // Ended without the keyboard, so that the rows go on.
-                        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-                        QApplication::sendEvent(dialog, &escape);
-                        return;
-                    }
-                    Keys("Escape");
-                });
+                  [&](QWidget* w) {
+                      auto* dialog = static_cast<QDialog*>(w);
+                      QWidget* control = Control(dialog, focus.id);
+                      Check(WaitFor([&] { return QApplication::focusWidget() == control; }),
+                            "after the box the focus is not on the control that had it");
+                      Check(Texts(dialog) == typed, "after the box the texts are " + focusrows::Show(Texts(dialog)));
+                      Keys("Z");
+                      const focusrows::Texts expected = focusrows::TypedInto(typed, focus.id, 'Z');
+                      if (!Check(WaitFor([&] { return Texts(dialog) == expected; }, 2000),
+                                 "the next key made " + focusrows::Show(Texts(dialog)) + " (keyboard focus on " +
+                                     FocusWindowTitle() + ")")) {
+                          // Ended without the keyboard, so that the rows go on.
+                          QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                          QApplication::sendEvent(dialog, &escape);
+                          return;
+                      }
+                      Keys("Escape");
+                  });
         Configure(script);
         ++m_rows;
     }
@@ -221,14 +227,15 @@ void RunFocusRows(QMainWindow* main, Reporter report) {
         qttest::ModalScript script;
         script.Then(qttest::DialogTitled(kTitle), [&](QWidget* w) {
             auto* dialog = static_cast<QDialog*>(w);
-            const focusrows::Texts example = {{IDC_IP_ADDRESS, "10.0.0.20"}, {IDC_SUBNET_MASK, "255.255.255.0"},
+            const focusrows::Texts example = {{IDC_IP_ADDRESS, "10.0.0.20"},
+                                              {IDC_SUBNET_MASK, "255.255.255.0"},
                                               {IDC_DEFAULT_GATEWAY, "10.0.0.1"},
                                               {IDC_HARDWARE_ADDRESS, "02:54:56:1a:2b:3c"}};
             for (const auto& [id, text] : example)
                 qobject_cast<QLineEdit*>(Control(dialog, id))->setText(QString::fromStdString(text));
             Settle();
-            rows.Check(Run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
-                                                      QString::fromLocal8Bit(shot)}),
+            rows.Check(Run(QStringLiteral("import"),
+                           {QStringLiteral("-window"), QStringLiteral("root"), QString::fromLocal8Bit(shot)}),
                        "the screenshot failed");
             rows.Check(WaitFor([&] { return QGuiApplication::focusWindow() == dialog->windowHandle(); }),
                        "the dialog never had the keyboard focus");

@@ -85,9 +85,8 @@ Outcome Start(const Launch& run) {
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
         const std::string name = entry.substr(0, entry.find('='));
-        if (name == "HOME" || name == "LD_PRELOAD" || name == "TARVELO_USER_SCRIPT" ||
-            name == "QT_QPA_PLATFORM" || name == "DISPLAY" || name == "WAYLAND_DISPLAY" ||
-            name.rfind("XDG_", 0) == 0)
+        if (name == "HOME" || name == "LD_PRELOAD" || name == "TARVELO_USER_SCRIPT" || name == "QT_QPA_PLATFORM" ||
+            name == "DISPLAY" || name == "WAYLAND_DISPLAY" || name.rfind("XDG_", 0) == 0)
             continue;
         env.push_back(entry);
     }

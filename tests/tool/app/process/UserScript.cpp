@@ -51,8 +51,10 @@ QAction* MenuAction(QMainWindow* main, const QString& text) {
 }
 
 void Trigger(QMainWindow* main, const QString& text) {
-    if (QAction* action = MenuAction(main, text)) action->trigger();
-    else Report("missing", text);
+    if (QAction* action = MenuAction(main, text))
+        action->trigger();
+    else
+        Report("missing", text);
 }
 
 void RunScript() {
@@ -72,12 +74,13 @@ void RunScript() {
         RunFocusRows(main, &Report);
     } else if (script == "caption") {
         auto steps = std::make_shared<qttest::ModalScript>();
-        steps->Then(qttest::DialogTitled(QStringLiteral("BootP Parameters")),
-                    [](QWidget* dialog) {
-                        for (QPushButton* b : dialog->findChildren<QPushButton*>())
-                            if (b->text() == QStringLiteral("Go")) b->click();
-                        dialog->close();
-                    })
+        steps
+            ->Then(qttest::DialogTitled(QStringLiteral("BootP Parameters")),
+                   [](QWidget* dialog) {
+                       for (QPushButton* b : dialog->findChildren<QPushButton*>())
+                           if (b->text() == QStringLiteral("Go")) b->click();
+                       dialog->close();
+                   })
             .Then(qttest::AnyMessageBox(), [](QWidget* box) {
                 Report("text", qobject_cast<QMessageBox*>(box)->text());
                 Report("caption", box->windowTitle());

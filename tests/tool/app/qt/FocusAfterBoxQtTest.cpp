@@ -62,9 +62,7 @@ bool WaitForFocusWindow(QWidget* window) {
 }
 
 ModalScript::Match DialogTakingInput() {
-    return [](QWidget* w) {
-        return DialogTitled(kTitle)(w) && fw::testing::IsWindowEnabled(theParamsDialog.m_hWnd);
-    };
+    return [](QWidget* w) { return DialogTitled(kTitle)(w) && fw::testing::IsWindowEnabled(theParamsDialog.m_hWnd); };
 }
 
 // What the dialog shows and does while the box is open.
@@ -132,8 +130,8 @@ TEST_F(FocusAfterBox, RefusalBoxKeepsTheDialogsFocusAndTexts) {
                               if (ShownDisabled(control)) under.shownDisabled.push_back(Describe(control));
                           std::vector<QMetaObject::Connection> presses;
                           for (QPushButton* button : dialog->findChildren<QPushButton*>())
-                              presses.push_back(QObject::connect(button, &QPushButton::pressed,
-                                                                 [&] { ++under.buttonPresses; }));
+                              presses.push_back(
+                                  QObject::connect(button, &QPushButton::pressed, [&] { ++under.buttonPresses; }));
                           // A user's keys and clicks on the dialog: a letter,
                           // Escape, a click on Cancel. None reaches it.
                           QTest::keyClick(dialog->windowHandle(), 'Z');
@@ -149,8 +147,7 @@ TEST_F(FocusAfterBox, RefusalBoxKeepsTheDialogsFocusAndTexts) {
                       })
                 // The dialog again, once it takes input: the box's loop may
                 // still run for a moment after the box has gone.
-                .Then(DialogTakingInput(),
-                      [&](QWidget* dialog) {
+                .Then(DialogTakingInput(), [&](QWidget* dialog) {
                     after.seen = true;
                     after.sameControl =
                         QTest::qWaitFor([&] { return QApplication::focusWidget() == Control(focus.id); });
@@ -212,9 +209,8 @@ TEST_F(FocusAfterBox, MainWindowHasTheFocusAgainAfterEachBox) {
         {"About box by F1",
          [this] {
              ModalScript script;
-             script.Then(DialogTitled(kAboutTitle), [](QWidget* about) {
-                 QTest::keyClick(about->windowHandle(), Qt::Key_Return);
-             });
+             script.Then(DialogTitled(kAboutTitle),
+                         [](QWidget* about) { QTest::keyClick(about->windowHandle(), Qt::Key_Return); });
              script.Start();
              QTest::keyClick(frame->windowHandle(), Qt::Key_F1);
              EXPECT_EQ(script.Done(), 1);
@@ -248,9 +244,8 @@ TEST_F(FocusAfterBox, MainWindowHasTheFocusAgainAfterEachBox) {
         {"Configure cancelled",
          [this] {
              ModalScript script;
-             script.Then(DialogTitled(kTitle), [](QWidget* dialog) {
-                 QTest::keyClick(dialog->windowHandle(), Qt::Key_Escape);
-             });
+             script.Then(DialogTitled(kTitle),
+                         [](QWidget* dialog) { QTest::keyClick(dialog->windowHandle(), Qt::Key_Escape); });
              Trigger(QStringLiteral("&Configure"), script);
          }},
     };

@@ -53,7 +53,8 @@ TEST_F(QtShell, IconIsTheToolsPicture) {
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
             const QRgb pixel = image.pixel(x, y);
-            if (qAlpha(pixel) == 0) ++transparent;
+            if (qAlpha(pixel) == 0)
+                ++transparent;
             else {
                 ++opaque;
                 colours.insert(pixel);
@@ -84,10 +85,9 @@ TEST_F(QtShell, F1OpensTheAboutBox) {
             auto* dialog = qobject_cast<QDialog*>(w);
             QStringList texts;
             for (QLabel* label : dialog->findChildren<QLabel*>()) texts << label->text();
-            EXPECT_EQ(texts, (QStringList{QStringLiteral("Microsoft Windows"),
-                                          QStringLiteral("Microsoft Foundation Classes"),
-                                          QStringLiteral("Pennigor, Windows!"),
-                                          QStringLiteral("Version 3.0")}));
+            EXPECT_EQ(texts,
+                      (QStringList{QStringLiteral("Microsoft Windows"), QStringLiteral("Microsoft Foundation Classes"),
+                                   QStringLiteral("Pennigor, Windows!"), QStringLiteral("Version 3.0")}));
             const auto buttons = dialog->findChildren<QPushButton*>();
             ASSERT_EQ(buttons.size(), 1);
             EXPECT_EQ(buttons[0]->text(), QStringLiteral("OK"));
@@ -113,8 +113,7 @@ TEST_F(QtShell, F1OpensTheAboutBox) {
         frame->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
         ASSERT_TRUE(QTest::qWaitFor([&] {
-            return QGuiApplication::modalWindow() == nullptr &&
-                   QGuiApplication::focusWindow() == frame->windowHandle();
+            return QGuiApplication::modalWindow() == nullptr && QGuiApplication::focusWindow() == frame->windowHandle();
         }));
         script.Start();
         QTest::keyClick(frame, Qt::Key_F1);

@@ -101,8 +101,9 @@ QWidget* CurrentModal() {
 }
 
 ModalScript::Match DialogTitled(const QString& title) {
-    return [title](QWidget* w) { return qobject_cast<QDialog*>(w) && !qobject_cast<QMessageBox*>(w) &&
-                                        w->windowTitle() == title; };
+    return [title](QWidget* w) {
+        return qobject_cast<QDialog*>(w) && !qobject_cast<QMessageBox*>(w) && w->windowTitle() == title;
+    };
 }
 
 ModalScript::Match MessageBoxWithText(const QString& text) {
@@ -119,8 +120,10 @@ ModalScript::Match AnyMessageBox() {
 void PressOk(QWidget* messageBox) {
     auto* box = qobject_cast<QMessageBox*>(messageBox);
     if (!box) return;
-    if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->click();
-    else box->accept();
+    if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+        ok->click();
+    else
+        box->accept();
 }
 
 }  // namespace qttest

@@ -55,9 +55,12 @@ TEST_F(QtShell, ControlsInTabOrderWithTheirTexts) {
             if (current->focusPolicy() & Qt::TabFocus && current->isVisibleTo(w)) order.push_back(current);
             current = current->nextInFocusChain();
         } while (current && current != first && order.size() < 20);
-        const std::vector<QWidget*> expected = {Control(IDC_IP_ADDRESS), Control(IDC_SUBNET_MASK),
-                                                Control(IDC_DEFAULT_GATEWAY), Control(IDC_HARDWARE_ADDRESS),
-                                                Control(IDOK), Control(IDCANCEL)};
+        const std::vector<QWidget*> expected = {Control(IDC_IP_ADDRESS),
+                                                Control(IDC_SUBNET_MASK),
+                                                Control(IDC_DEFAULT_GATEWAY),
+                                                Control(IDC_HARDWARE_ADDRESS),
+                                                Control(IDOK),
+                                                Control(IDCANCEL)};
         EXPECT_EQ(order, expected);
 
         EXPECT_EQ(Button(IDOK)->text(), QStringLiteral("Go"));
@@ -101,10 +104,12 @@ TEST_F(QtShell, TypingAndEnterActAsGo) {
         PressOk(box);
     };
     ModalScript script;
-    script.Then(DialogTitled(kTitle), [&](QWidget*) {
-                TypeGoodFields();
-                QTest::keyClick(Edit(IDC_HARDWARE_ADDRESS), Qt::Key_Return);
-            })
+    script
+        .Then(DialogTitled(kTitle),
+              [&](QWidget*) {
+                  TypeGoodFields();
+                  QTest::keyClick(Edit(IDC_HARDWARE_ADDRESS), Qt::Key_Return);
+              })
         .Then(AnyMessageBox(), whileBoxOpen)
         .Then(AnyMessageBox(), whileBoxOpen);
     Trigger(QStringLiteral("&Configure"), script);
@@ -146,13 +151,15 @@ TEST_F(QtShell, RefusedFieldShowsItsBoxOverTheDialog) {
     QString text, title;
     QWidget* boxParent = nullptr;
     ModalScript script;
-    script.Then(DialogTitled(kTitle), [&](QWidget* w) {
-              TypeFields("10.0.0.1", "255.0.0.0", "10.0.0.254", "00:11:22:33:44:55");
-              QTest::mouseClick(Button(IDOK), Qt::LeftButton);
-              EXPECT_TRUE(w->isVisible());
-              EXPECT_EQ(Edit(IDC_HARDWARE_ADDRESS)->text(), QStringLiteral("00:11:22:33:44:55"));
-              QTest::keyClick(w, Qt::Key_Escape);
-          })
+    script
+        .Then(DialogTitled(kTitle),
+              [&](QWidget* w) {
+                  TypeFields("10.0.0.1", "255.0.0.0", "10.0.0.254", "00:11:22:33:44:55");
+                  QTest::mouseClick(Button(IDOK), Qt::LeftButton);
+                  EXPECT_TRUE(w->isVisible());
+                  EXPECT_EQ(Edit(IDC_HARDWARE_ADDRESS)->text(), QStringLiteral("00:11:22:33:44:55"));
+                  QTest::keyClick(w, Qt::Key_Escape);
+              })
         .Then(MessageBoxWithText(QStringLiteral("Invalid Hardware Address")), [&](QWidget* w) {
             text = qobject_cast<QMessageBox*>(w)->text();
             title = w->windowTitle();
@@ -173,14 +180,16 @@ TEST_F(QtShell, PastedLongTextIsJudgedAsItsFirst255) {
     const QString validCut = QStringLiteral("1.2.3.") + QString(249, QLatin1Char('0')) + QString(45, QLatin1Char('x'));
     ASSERT_EQ(validCut.size(), 300);
     ModalScript script;
-    script.Then(DialogTitled(kTitle), [&](QWidget*) {
-              TypeFields("", "255.0.0.0", "1.2.3.4", "02:54:56:00:00:09");
-              QApplication::clipboard()->setText(validCut);
-              Edit(IDC_IP_ADDRESS)->setFocus();
-              QTest::keyClick(Edit(IDC_IP_ADDRESS), Qt::Key_V, Qt::ControlModifier);
-              EXPECT_EQ(Edit(IDC_IP_ADDRESS)->text(), validCut);
-              QTest::keyClick(Edit(IDC_IP_ADDRESS), Qt::Key_Return);
-          })
+    script
+        .Then(DialogTitled(kTitle),
+              [&](QWidget*) {
+                  TypeFields("", "255.0.0.0", "1.2.3.4", "02:54:56:00:00:09");
+                  QApplication::clipboard()->setText(validCut);
+                  Edit(IDC_IP_ADDRESS)->setFocus();
+                  QTest::keyClick(Edit(IDC_IP_ADDRESS), Qt::Key_V, Qt::ControlModifier);
+                  EXPECT_EQ(Edit(IDC_IP_ADDRESS)->text(), validCut);
+                  QTest::keyClick(Edit(IDC_IP_ADDRESS), Qt::Key_Return);
+              })
         .Then(AnyMessageBox(), PressOk)
         .Then(AnyMessageBox(), PressOk);
     Trigger(QStringLiteral("&Configure"), script);
@@ -194,23 +203,27 @@ TEST_F(QtShell, PastedLongTextIsJudgedAsItsFirst255) {
 TEST_F(QtShell, ReopenedDialogShowsFourEmptyFields) {
     RefuseSocketsStart();
     ModalScript first;
-    first.Then(DialogTitled(kTitle), [](QWidget*) {
-             TypeGoodFields();
-             Button(IDOK)->click();
-         })
+    first
+        .Then(DialogTitled(kTitle),
+              [](QWidget*) {
+                  TypeGoodFields();
+                  Button(IDOK)->click();
+              })
         .Then(AnyMessageBox(), PressOk)
         .Then(AnyMessageBox(), PressOk);
     Trigger(QStringLiteral("&Configure"), first);
     ASSERT_EQ(theParamsDialog.m_bAccepted, 1);
 
     ModalScript again;
-    again.Then(DialogTitled(kTitle), [](QWidget* w) {
-              for (int id : kEdits) EXPECT_TRUE(Edit(id)->text().isEmpty()) << id;
-              EXPECT_EQ(w->focusWidget(), Control(IDC_IP_ADDRESS));
-              Button(IDOK)->click();
-              EXPECT_TRUE(w->isVisible());
-              w->close();
-          })
+    again
+        .Then(DialogTitled(kTitle),
+              [](QWidget* w) {
+                  for (int id : kEdits) EXPECT_TRUE(Edit(id)->text().isEmpty()) << id;
+                  EXPECT_EQ(w->focusWidget(), Control(IDC_IP_ADDRESS));
+                  Button(IDOK)->click();
+                  EXPECT_TRUE(w->isVisible());
+                  w->close();
+              })
         .Then(MessageBoxWithText(QStringLiteral("Invalid IP Address")), PressOk);
     Trigger(QStringLiteral("&Configure"), again);
     EXPECT_EQ(theParamsDialog.m_bAccepted, 0);

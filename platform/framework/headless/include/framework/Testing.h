@@ -24,7 +24,7 @@ struct MessageBoxCall {
     CString text;
     CString caption;  // as shown: the application name when none was given
     UINT type;
-    HWND owner;       // null when the box has no owner window
+    HWND owner;  // null when the box has no owner window
 };
 
 // Called instead of showing a box; returns the button the "user" pressed. The
@@ -47,14 +47,14 @@ public:
     virtual void Click(int buttonId) = 0;  // a button's BN_CLICKED
     virtual void PressEnter() = 0;         // the default button
     virtual void PressEscape() = 0;
-    virtual void CloseBox() = 0;           // the caption's close button
-    virtual bool IsOpen() const = 0;       // false once the dialog has ended
+    virtual void CloseBox() = 0;      // the caption's close button
+    virtual bool IsOpen() const = 0;  // false once the dialog has ended
 
     virtual UINT TemplateId() const = 0;
-    virtual HWND Window() const = 0;       // null once the dialog has ended
+    virtual HWND Window() const = 0;  // null once the dialog has ended
     virtual CString Caption() const = 0;
-    virtual int FocusedControl() const = 0;  // control id, 0 when none
-    virtual void Focus(int controlId) = 0;   // as a click or Tab would
+    virtual int FocusedControl() const = 0;         // control id, 0 when none
+    virtual void Focus(int controlId) = 0;          // as a click or Tab would
     virtual std::optional<int> Result() const = 0;  // EndDialog's result, once ended
 };
 
@@ -104,19 +104,18 @@ void PaintPending();
 // Each drawing call on a headless device context, and each font deleted
 // while no real window system is installed.
 struct PaintCall {
-    enum class Kind { BeginPaint, SelectFont, SetTextAlign, SetTextColor, SetBkMode, TextOut,
-                      EndPaint, DeleteFont };
+    enum class Kind { BeginPaint, SelectFont, SetTextAlign, SetTextColor, SetBkMode, TextOut, EndPaint, DeleteFont };
     Kind kind;
-    HWND window;         // null for DeleteFont
-    LogicalFont font;    // SelectFont, TextOut, DeleteFont: the font concerned
-    bool defaultFont;    // SelectFont, TextOut: no font of the tool selected
-    UINT value;          // SetTextAlign flags, SetTextColor COLORREF, SetBkMode mode
-    int x, y;            // TextOut
-    CString text;        // TextOut
-    UINT textAlign;      // TextOut: the state it draws with
+    HWND window;       // null for DeleteFont
+    LogicalFont font;  // SelectFont, TextOut, DeleteFont: the font concerned
+    bool defaultFont;  // SelectFont, TextOut: no font of the tool selected
+    UINT value;        // SetTextAlign flags, SetTextColor COLORREF, SetBkMode mode
+    int x, y;          // TextOut
+    CString text;      // TextOut
+    UINT textAlign;    // TextOut: the state it draws with
     COLORREF textColor;
     int bkMode;
-    RECT client;         // BeginPaint, TextOut: the client rectangle
+    RECT client;  // BeginPaint, TextOut: the client rectangle
 };
 const std::vector<PaintCall>& PaintLog();
 void ClearPaintLog();
@@ -126,10 +125,10 @@ void ClearPaintLog();
 // disabled (a modal dialog or message box blocks it), or it has no such
 // menu item, key or button.
 
-bool ChooseMenuItem(HWND window, UINT commandId);  // an item that is not greyed
+bool ChooseMenuItem(HWND window, UINT commandId);                 // an item that is not greyed
 bool PressKey(HWND window, WORD virtualKey, BYTE modifiers = 0);  // FSHIFT|FCONTROL|FALT
-bool UserCommand(HWND window, UINT commandId);     // by menu item, or else accelerator
-bool UserClose(HWND window);                       // the caption's close box
+bool UserCommand(HWND window, UINT commandId);                    // by menu item, or else accelerator
+bool UserClose(HWND window);                                      // the caption's close box
 
 // ---- The message loop ----------------------------------------------------
 

@@ -42,15 +42,15 @@ struct NativeWindow {
     Kind kind = Kind::Frame;
     CWnd* object = nullptr;  // the CWnd attached; null once detached
     fw::backend::WindowSystem* system = nullptr;
-    HWND owner = nullptr;    // the window this one is owned by, if any
+    HWND owner = nullptr;  // the window this one is owned by, if any
     DWORD style = 0;
     bool enabled = true;
     bool visible = false;
     CString title;
-    const MenuResource* menu = nullptr;                // frames
-    const AcceleratorResource* accelerators = nullptr; // frames
-    const IconResource* icon = nullptr;                // frames
-    const DialogTemplate* dialogTemplate = nullptr;    // dialogs
+    const MenuResource* menu = nullptr;                 // frames
+    const AcceleratorResource* accelerators = nullptr;  // frames
+    const IconResource* icon = nullptr;                 // frames
+    const DialogTemplate* dialogTemplate = nullptr;     // dialogs
     std::unique_ptr<fw::backend::WindowImpl> impl;
 };
 
