@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QThread>
@@ -278,10 +279,14 @@ void RunFocusRows(QMainWindow* main, Reporter report) {
     rows.MainWindowHasTheKeyboard();
     Keys("alt+a");
     Settle();
+    // Exit may destroy the main window while the keys are being delivered:
+    // from here on it is reached only through a guarded pointer.
+    const QPointer<QMainWindow> window(main);
     Keys("x");
+    if (!window) return;  // the program is ending, as it should
     // Where the keys went nowhere, Exit by the menu, so that the program
     // still ends (and the failure is named).
-    QTimer::singleShot(kWaitMs, main, [main, report] {
+    QTimer::singleShot(kWaitMs, window.data(), [main = window.data(), report] {
         report("fail", QStringLiteral("Admin > Exit by its keys did not end the program"));
         for (QAction* top : main->menuBar()->actions())
             if (top->menu())
