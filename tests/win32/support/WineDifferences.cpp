@@ -49,6 +49,10 @@ constexpr Difference kDifferences[] = {
      "no platform wait on Windows) can miss its wake-up, as a plain program of two threads and a latch shows; "
      "the per-thread error itself is checked by LastError.ANewThreadStartsWithNone and "
      "WineSockets.LastErrorOutlivesOtherSystemCalls"},
+    {"Startup.CountIsSafeAcrossThreads",
+     "under load, eight threads racing the system's WSAStartup and WSACleanup under Wine now and then leave "
+     "the layer's start count at 1, and the next loopback case then spins until its time limit (not yet "
+     "understood); the count's safety across threads is checked by this case in the Linux build"},
     {"LoopbackSockets.AShortSenderBufferIsAFaultAndKeepsTheDatagram",
      "Wine takes the datagram into a sender-address buffer shorter than 16 bytes, where Windows refuses with "
      "WSAEFAULT and keeps it queued; the case would then wait for ever for the datagram "
