@@ -94,18 +94,31 @@ private:
 
 // ---- The package installed, run and purged -----------------------------------
 
-class InstalledPackage : public ::testing::Test {
+// The package installed for the length of each test of a fixture built on
+// `Base`, and purged after it; a fixture that needs more than the package
+// names what is missing in MissingTools.
+template <class Base>
+class WithPackage : public Base {
 protected:
     void SetUp() override {
+        Base::SetUp();
+        if (Base::IsSkipped() || Base::HasFatalFailure()) return;
+        if (const std::string missing = MissingTools(); !missing.empty()) GTEST_SKIP() << missing;
         bool skip = false;
         const auto reason = m_package.Install(&skip);
         if (skip && !reason.empty()) GTEST_SKIP() << reason;
         ASSERT_EQ(reason, "");
     }
-    void TearDown() override { EXPECT_EQ(m_package.Purge(), ""); }
+    void TearDown() override {
+        EXPECT_EQ(m_package.Purge(), "");
+        Base::TearDown();
+    }
+    virtual std::string MissingTools() const { return ""; }
 
     PackageOnMachine m_package;
 };
+
+class InstalledPackage : public WithPackage<::testing::Test> {};
 
 // What getcap says of a file: "" for none.
 std::string Capabilities(const std::string& path) {
@@ -182,25 +195,14 @@ TEST_F(InstalledPackage, RemovingAndPurgingLeaveNothingBehind) {
 
 // ---- An ordinary user's Configure on a private network -----------------------
 
-class OrdinaryUserConfigure : public netns::PrivateNetworkTest {
+class OrdinaryUserConfigure : public WithPackage<netns::PrivateNetworkTest> {
 protected:
-    void SetUp() override {
-        netns::PrivateNetworkTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
+    std::string MissingTools() const override {
         for (const char* tool : {"Xvfb", "xdotool"})
             if (!install::HaveProgram(tool))
-                GTEST_SKIP() << tool << " is not installed: the program is driven on a virtual display";
-        bool skip = false;
-        const auto reason = m_package.Install(&skip);
-        if (skip && !reason.empty()) GTEST_SKIP() << reason;
-        ASSERT_EQ(reason, "");
+                return std::string(tool) + " is not installed: the program is driven on a virtual display";
+        return "";
     }
-    void TearDown() override {
-        EXPECT_EQ(m_package.Purge(), "");
-        netns::PrivateNetworkTest::TearDown();
-    }
-
-    PackageOnMachine m_package;
 };
 
 TEST_F(OrdinaryUserConfigure, BindsPort67AndSendsTheFiveReplies) {
@@ -282,21 +284,9 @@ TEST_F(OrdinaryUserConfigure, BindsPort67AndSendsTheFiveReplies) {
 // bind privileged ports from inside the program (portgrab/). The program
 // runs in a private network of its own, so the ports it might get are
 // nobody else's.
-class LoadedCode : public netns::PrivateNetworkTest {
+class LoadedCode : public WithPackage<netns::PrivateNetworkTest> {
 protected:
     netns::Layout NetworkLayout() const override { return netns::Layout::ToolAlone; }
-    void SetUp() override {
-        netns::PrivateNetworkTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        bool skip = false;
-        const auto reason = m_package.Install(&skip);
-        if (skip && !reason.empty()) GTEST_SKIP() << reason;
-        ASSERT_EQ(reason, "");
-    }
-    void TearDown() override {
-        EXPECT_EQ(m_package.Purge(), "");
-        netns::PrivateNetworkTest::TearDown();
-    }
 
     // What the plugin reported of its two tries in `program`, run as the
     // ordinary user: "tcp bound", "udp refused errno=13", ...
@@ -324,8 +314,6 @@ protected:
         started.Stop();
         return reports;
     }
-
-    PackageOnMachine m_package;
 };
 
 TEST_F(LoadedCode, BindsNoPrivilegedPortInTheInstalledProgram) {
