@@ -5,8 +5,9 @@
 // port; an ordinary user's Configure inside a private network binds port 67
 // through the helper and sends its five datagrams; purging removes every file.
 //
-// These tests change the system. They take the lock "dpkg" (one at a time),
-// refuse to run while a package of the same name is installed already, and
+// These tests change the system. They take the lock "dpkg" (one at a time
+// within a run) and a lock file of the machine (one at a time across build
+// trees and runs on one machine), refuse to run while a package of the same name is installed already, and
 // purge what they installed, also when they fail; should one die first, the
 // test install.purge_leftover purges it.
 #include "InstallSupport.h"
@@ -28,10 +29,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,6 +51,10 @@ using install::kOrdinaryUser;
 using install::OrdinaryHome;
 using ::testing::HasSubstr;
 
+// Held while a test has the package on the machine: another build tree's
+// tests, run at the same time, would find it installed or purge it mid-test.
+constexpr char kMachineLock[] = "/run/lock/tarvelo-installed-package-tests.lock";
+
 // Installs the built package for one test and purges it afterwards.
 class PackageOnMachine {
 public:
@@ -56,6 +65,10 @@ public:
         if (geteuid() != 0) return "installing a package needs root";
         for (const char* tool : {"dpkg", "dpkg-query", "getcap", "setpriv"})
             if (!install::HaveProgram(tool)) return std::string(tool) + " is not installed";
+        if (std::string error = TakeMachineLock(); !error.empty()) {
+            *skip = false;
+            return error;
+        }
         m_facts = install::PackageFacts();
         const auto& name = m_facts["name"];
         if (const auto status = install::PackageStatus(name); status != "not-installed")
@@ -81,15 +94,28 @@ public:
         return error;
     }
 
-    ~PackageOnMachine() { Purge(); }
+    ~PackageOnMachine() {
+        Purge();
+        if (m_lock >= 0) ::close(m_lock);  // releases the machine's lock
+    }
 
     const std::string& Name() { return m_facts["name"]; }
     const std::string& Program() { return m_facts["program"]; }
     const std::string& Helper() { return m_facts["helper"]; }
 
 private:
+    // Waits for the machine's lock; "" once held.
+    std::string TakeMachineLock() {
+        m_lock = ::open(kMachineLock, O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (m_lock < 0) return std::string("cannot open ") + kMachineLock + ": " + std::strerror(errno);
+        while (::flock(m_lock, LOCK_EX) != 0)
+            if (errno != EINTR) return std::string("cannot lock ") + kMachineLock + ": " + std::strerror(errno);
+        return "";
+    }
+
     std::map<std::string, std::string> m_facts;
     bool m_installed = false;
+    int m_lock = -1;
 };
 
 // ---- The package installed, run and purged -----------------------------------

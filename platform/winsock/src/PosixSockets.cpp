@@ -1,6 +1,8 @@
 // The system calls beneath the Windows Sockets layer.
 #include "PosixSockets.h"
 
+#include "BroadcastSend.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -88,11 +90,8 @@ int LocalEndpoint(int fd, Endpoint* local) {
 }
 
 int SendTo(int fd, const void* data, std::size_t length, MessageFlags flags, const Endpoint* to, std::size_t* sent) {
-    sockaddr_in address;
-    if (to != nullptr) address = ToSystem(*to);
-    const ssize_t result = ::sendto(fd, data, length, SystemFlags(flags) | MSG_NOSIGNAL,
-                                    to != nullptr ? reinterpret_cast<const sockaddr*>(&address) : nullptr,
-                                    to != nullptr ? sizeof address : 0);
+    if (to != nullptr) return SendDatagram(fd, data, length, SystemFlags(flags), ToSystem(*to), sent);
+    const ssize_t result = ::send(fd, data, length, SystemFlags(flags) | MSG_NOSIGNAL);
     if (result < 0) return errno;
     *sent = std::size_t(result);
     return 0;

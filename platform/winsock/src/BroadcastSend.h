@@ -1,0 +1,25 @@
+// How the layer puts one datagram on the wire, shared by the layer's sendto
+// and the port helper, which sends for the program when the helper holds its
+// port: a limited broadcast (255.255.255.255) from a socket bound to
+// INADDR_ANY leaves on every IPv4 interface that is up and running, can
+// broadcast and is not loopback, read at the moment of the send; any other
+// datagram, and a limited broadcast on a machine with no such interface, is
+// one plain sendto.
+//
+// C library only (no C++ library, no exceptions, no allocation), so that the
+// port helper can be built from it.
+#pragma once
+
+#include <stddef.h>
+
+#include <netinet/in.h>
+
+namespace ws::posix {
+
+// Sends `length` bytes to `to` with the system's send flags `systemFlags`.
+// Returns 0 and sets `*sent` when every interface (or the one plain send)
+// took the datagram; else the errno of the first refusal, the remaining
+// interfaces having been sent to still.
+int SendDatagram(int fd, const void* data, size_t length, int systemFlags, const sockaddr_in& to, size_t* sent);
+
+}  // namespace ws::posix
