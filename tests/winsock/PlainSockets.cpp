@@ -144,6 +144,18 @@ int CopyBoundToDevice(int fd, const char* name) {
     return copy;
 }
 
+int BindDirectly(int fd, int port) {
+    const sockaddr_in local = AnyAddress(port);
+    return ::bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0 ? 0 : errno;
+}
+
+int RawSocketError() {
+    const int fd = ::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_UDP);
+    if (fd < 0) return errno;
+    ::close(fd);
+    return 0;
+}
+
 int LocalPortOf(int fd) {
     sockaddr_in local{};
     socklen_t length = sizeof local;

@@ -59,6 +59,10 @@ int DomainOf(int fd);
 void ShareAddressAndPort(int fd);
 // A copy of the descriptor, bound to the device `name`; -1 if it fails.
 int CopyBoundToDevice(int fd, const char* name);
+// The errno of the system's own bind of `fd` to 0.0.0.0:port (0 when bound).
+int BindDirectly(int fd, int port);
+// The errno of opening a raw UDP socket (0 when one opened; it is closed again).
+int RawSocketError();
 // The local port of a system socket; -1 if unknown.
 int LocalPortOf(int fd);
 void Close(int fd);
