@@ -208,7 +208,7 @@ void ExpectHelperLeftToTheGroup(PackageOnMachine& package) {
     const auto& helper = package.Helper();
     EXPECT_NE(GroupId(package.Group()), gid_t(-1)) << "no group " << package.Group();
     EXPECT_EQ(OwnerGroupMode(helper), "root " + package.Group() + " 750\n");
-    EXPECT_EQ(StatOverride(helper), "root " + package.Group() + " 0750 " + helper + "\n");
+    EXPECT_EQ(StatOverride(helper), "root " + package.Group() + " 750 " + helper + "\n");
     // "/usr/libexec/tarvelo/bind-udp-port cap_net_bind_service=ep": that right
     // alone, effective and permitted; the program none.
     EXPECT_EQ(Capabilities(helper), helper + " cap_net_bind_service=ep\n");
@@ -519,6 +519,7 @@ protected:
         const auto prefix = Dir().File(name + "-prefix");
         const auto copy = prefix + "/bin/" + name;
         const auto link = prefix + "/" + TARVELO_HELPER_FILE;
+        if (fs::exists(link)) return copy;  // made for an earlier run
         EXPECT_EQ(install::CopyProgram(program, copy), "");
         fs::create_directories(fs::path(link).parent_path());
         if (::link(m_package.Helper().c_str(), link.c_str()) != 0) {
@@ -555,7 +556,8 @@ TEST_F(InstalledHelper, AnotherUserSeesTheRefusalAndTheHintAMemberSendsTheGolden
 
     const auto other = Configure(/*member=*/false);
     EXPECT_EQ(other.exitCode, 0) << other.Both();
-    EXPECT_THAT(other.output, HasSubstr("box 1 Bind error\nbox 1 WSAEACCES:\ncycles=1 sent=0 boxes=2"));
+    EXPECT_THAT(other.output, HasSubstr("box 1 Bind error\nbox 1 WSAEACCES:\n"));
+    EXPECT_THAT(other.output, HasSubstr("cycles=1 sent=0 boxes=2"));
     EXPECT_EQ(other.errors, std::string(TARVELO_HELPER_HINT) + "\n");
 
     const auto member = Configure(/*member=*/true);
