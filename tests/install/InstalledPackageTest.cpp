@@ -17,6 +17,7 @@
 #include "InstallSupport.h"
 #include "OrdinaryUser.h"
 #include "SystemPackage.h"
+#include "ToolAtKeyboard.h"
 #include "UserAtKeyboard.h"
 #include "VirtualDisplay.h"
 
@@ -382,24 +383,10 @@ TEST_F(OrdinaryUserConfigure, AGroupMemberBindsPort67AndSendsTheFiveReplies) {
     EXPECT_EQ(credentials.uid, kOrdinaryUser);
     EXPECT_EQ(credentials.effective, 0u) << "the program holds a capability: " << std::hex << credentials.effective;
 
-    // Admin > Configure, as the user chooses it: Alt+A, then C.
-    ASSERT_EQ(user.Focus(main), "");
-    ASSERT_EQ(user.Keys({"alt+a"}), "");
-    ASSERT_TRUE(user.WaitForNewWindow({main}, 10s)) << "the Admin menu did not open";
-    ASSERT_EQ(user.Keys({"c"}), "");
-    const auto dialog = user.WaitForWindow("BootP Parameters", 10s);
-    ASSERT_NE(dialog, "") << "no parameters dialog; shown: " << user.Describe();
-
-    // The four fields in their tab order, then Enter for Go.
+    // Admin > Configure, as the user chooses it: Alt+A, then C, the fields, Enter.
     const netns::TypedFields fields{"10.77.0.20", netns::plan::kSubnetMask, netns::plan::kToolAddress,
                                     Network().UnitMacText()};
-    ASSERT_EQ(user.Focus(dialog), "");
-    for (const auto& text : {fields.ipAddress, fields.subnetMask, fields.gateway}) {
-        ASSERT_EQ(user.Type(text), "");
-        ASSERT_EQ(user.Keys({"Tab"}), "");
-    }
-    ASSERT_EQ(user.Type(fields.hardwareAddress), "");
-    ASSERT_EQ(user.Keys({"Return"}), "");
+    ASSERT_EQ(install::ConfigureAtKeyboard(user, main, fields), "");
 
     const bool sent = netns::WaitUntil([&] { return unit.Record().datagrams.size() >= 5; }, 30s);
     EXPECT_TRUE(sent) << "the unit received " << unit.Record().datagrams.size()
@@ -407,9 +394,7 @@ TEST_F(OrdinaryUserConfigure, AGroupMemberBindsPort67AndSendsTheFiveReplies) {
                       << Log("program.log");
 
     // Admin > Exit; the program ends with status 0.
-    if (!user.Focus(main).empty() || !user.Keys({"alt+a"}).empty() || !user.WaitForNewWindow({main}, 10s) ||
-        !user.Keys({"x"}).empty())
-        ADD_FAILURE() << "could not choose Admin > Exit; shown: " << user.Describe();
+    if (const auto error = install::ExitAtKeyboard(user, main); !error.empty()) ADD_FAILURE() << error;
     const int status = program.Wait(20s);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
     if (status == -1) program.Stop();
