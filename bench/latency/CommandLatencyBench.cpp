@@ -5,12 +5,17 @@
 // else: this thread enters the tool's namespace before the first command.
 //
 //   Configure: from the press of Go to the kernel's receipt of the fifth
-//              BOOTP reply on the unit's port 68.
+//              BOOTP reply on the unit's port 68; in this process as root,
+//              and in a process of its own as root (binding port 67 itself)
+//              and as a member of the port helper's group (through the
+//              helper), so that the helper's cost is timed beside the direct
+//              path (ConfigureChild.h).
 //   Verify:    the whole command, less its 2000 ms wait; beside it
 //              net-snmp's snmpget for ifNumber.0 against the same agent, its
 //              whole round trip.
 //
 //   tarvelo_bench_latency [--configure-runs N] [--verify-runs N]
+#include "ConfigureChild.h"
 #include "ToolShell.h"
 #include "UnitReceiver.h"
 
@@ -43,6 +48,8 @@ namespace {
 namespace plan = netns::plan;
 
 constexpr double kConfigureGoalMs = 1.0;                         // five datagrams on the wire after Go
+constexpr double kHelperGoalMs = 2.0;                            // the helper's path over the direct one
+constexpr gid_t kHelperGroup = 65533;                            // the helper's group in the bench's prefix
 constexpr double kVerifyGoalMs = 5.0;                            // over the wait
 constexpr double kVerifyWaitMs = snmp::kAnswerWaitMilliseconds;  // the wait of Admin > Verify
 constexpr std::chrono::milliseconds kDatagramLimit{1000};
@@ -54,11 +61,15 @@ std::string Format(const char* format, double value) {
 }
 
 std::string ConfigureGoal() { return Format("Configure: five datagrams within %.0f ms of Go", kConfigureGoalMs); }
+std::string HelperGoal() {
+    return Format("Configure through the port helper within %.0f ms of the direct path", kHelperGoalMs);
+}
 std::string VerifyGoal() { return Format("Verify: at most %.0f ms over its 2000 ms wait", kVerifyGoalMs); }
 
 int Skip(const std::string& reason) {
     std::fprintf(stderr, "command latency skipped: %s\n", reason.c_str());
     bench::PrintSkippedGoal(ConfigureGoal(), reason);
+    bench::PrintSkippedGoal(HelperGoal(), reason);
     bench::PrintSkippedGoal(VerifyGoal(), reason);
     return 0;
 }
@@ -84,9 +95,39 @@ void Spread(const char* name, const std::vector<double>& values) {
                  high, values.size());
 }
 
+// Go to the fifth datagram of `runs` Configures (one more first, not
+// counted) in a child process; empty with *error set when one failed.
+std::vector<double> ChildConfigures(const std::string& dir, const bench::ConfigureFields& fields, bool member,
+                                    int runs, bench::UnitReceiver& unit, std::string* error) {
+    bench::ConfigureChild child;
+    if (std::string started = child.Start(dir, fields, member, kHelperGroup); !started.empty()) {
+        *error = started;
+        return {};
+    }
+    std::vector<double> toFifth;
+    for (int run = 0; run <= runs; ++run) {
+        unit.Drain();
+        std::int64_t go = 0;
+        int boxes = 0;
+        if (!child.Configure(&go, &boxes) || boxes != 0) {
+            *error = std::string(member ? "the member's" : "root's") + " Configure failed or showed boxes";
+            return {};
+        }
+        const std::vector<std::int64_t> stamps = unit.Receive(bootp::kSendCount, bootp::kReplySize, kDatagramLimit);
+        if (static_cast<int>(stamps.size()) < bootp::kSendCount) {
+            *error = "the unit received " + std::to_string(stamps.size()) + " replies of a child's Configure";
+            return {};
+        }
+        if (run > 0) toFifth.push_back(static_cast<double>(stamps.back() - go) / 1e6);
+    }
+    return toFifth;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 6 && !std::strcmp(argv[1], "--configure-child"))
+        return bench::ServeConfigures({argv[2], argv[3], argv[4], argv[5]});
     int configureRuns = 30;
     int verifyRuns = 10;
     for (int i = 1; i < argc; ++i) {
@@ -163,11 +204,24 @@ int main(int argc, char** argv) {
         verifyOver.push_back(verify.totalMs - kVerifyWaitMs);
         peer.push_back(get.elapsedMs);
     }
+
+    // The same Configure in processes of their own: as root, binding port 67
+    // itself, and as a member of the helper's group, through the helper.
+    std::string childError = bench::ConfigureChild::MakePrefix(dir.Path(), kHelperGroup);
+    std::vector<double> asRoot, asMember;
+    if (childError.empty()) asRoot = ChildConfigures(dir.Path(), fields, false, configureRuns, unit, &childError);
+    if (childError.empty()) asMember = ChildConfigures(dir.Path(), fields, true, configureRuns, unit, &childError);
     network.Leave();
 
     std::fprintf(stderr, "command latency:\n");
     Spread("Configure, Go to first datagram", toFirst);
     Spread("Configure, Go to fifth datagram", toFifth);
+    if (childError.empty()) {
+        Spread("Configure as root, own process", asRoot);
+        Spread("Configure as a member, the helper", asMember);
+    } else {
+        std::fprintf(stderr, "  Configure through the helper not measured: %s\n", childError.c_str());
+    }
     Spread("Verify, whole command", verifyTotal);
     Spread("Verify, over its wait", verifyOver);
     Spread("snmpget ifNumber.0, round trip", peer);
@@ -177,6 +231,17 @@ int main(int argc, char** argv) {
     const double snmp = bench::Median(peer);
     bench::PrintRow("Configure: Go to fifth datagram at the unit, median of " + std::to_string(configureRuns), "ms", 3,
                     configure);
+    if (childError.empty()) {
+        const double root = bench::Median(asRoot);
+        const double member = bench::Median(asMember);
+        bench::PrintRow("Configure as a member of the helper's group, through the helper: Go to fifth datagram, "
+                        "median of " +
+                            std::to_string(configureRuns) + " (peer: the same as root)",
+                        "ms", 3, member, root);
+        bench::PrintGoal(HelperGoal(), member - root <= kHelperGoalMs, Format("%.3f ms over", member - root));
+    } else {
+        bench::PrintSkippedGoal(HelperGoal(), childError);
+    }
     bench::PrintRow("Verify: whole command less its 2000 ms wait, median of " + std::to_string(verifyRuns) +
                         " (peer: snmpget round trip)",
                     "ms", 3, over, snmp);
