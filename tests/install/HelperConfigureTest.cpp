@@ -12,8 +12,10 @@
 //   right, 1,000 Configures in a row of a member each send their five replies
 //   from port 67, and the process holds as many descriptors and children, and
 //   as much memory, at the end as after the first.
+#include "GoldenReplies.h"
 #include "InstallSupport.h"
 #include "OrdinaryUser.h"
+#include "PlainSockets.h"
 
 #include "GoldenPackets.h"
 #include "TypedFields.h"
@@ -34,9 +36,7 @@
 #include <csignal>
 #include <dirent.h>
 #include <fstream>
-#include <netinet/in.h>
 #include <sys/prctl.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -88,21 +88,6 @@ std::vector<pid_t> HelperProcesses() {
     }
     ::closedir(proc);
     return found;
-}
-
-// A server's bind of 0.0.0.0:67 as a DHCP server binds (address and port
-// shared), in the calling thread's network; its errno, 0 when bound.
-int SharingServerBind() {
-    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    const int on = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &on, sizeof on);
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    local.sin_port = htons(netns::plan::kBootpServerPort);
-    const int result = ::bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0 ? 0 : errno;
-    ::close(fd);
-    return result;
 }
 
 netns::TypedFields Fields(const netns::PrivateNetwork& network) {
@@ -199,6 +184,15 @@ protected:
         if (granted.exitCode != 0) return install::Explain(grant, granted);
         return "";
     }
+
+    // InstallPrefix(name, Helper::GrantedToTheGroup), skipping the test where
+    // the temporary directory cannot hold a capability.
+    void GroupPrefix(const std::string& name, std::string* program) {
+        const auto prepared = InstallPrefix(name, Helper::GrantedToTheGroup, program);
+        if (prepared.find("setcap") != std::string::npos)
+            GTEST_SKIP() << "the temporary directory cannot hold a capability: " << prepared;
+        ASSERT_EQ(prepared, "");
+    }
 };
 
 TEST_F(HelperConfigure, WithoutAHelperItMayUseShowsBindErrorThenAccessAsBefore) {
@@ -251,27 +245,17 @@ TEST_F(HelperConfigure, AMemberOfTheHelpersGroupSendsTheReplies) {
     netns::UnitStandIn unit(Network(), Dir());
     ASSERT_EQ(unit.Listen(), "");
     std::string program;
-    const auto prepared = InstallPrefix("group", Helper::GrantedToTheGroup, &program);
-    if (prepared.find("setcap") != std::string::npos)
-        GTEST_SKIP() << "the temporary directory cannot hold a capability: " << prepared;
-    ASSERT_EQ(prepared, "");
+    GroupPrefix("group", &program);
+    if (IsSkipped() || HasFatalFailure()) return;
 
     const auto out = Run(program, 1, "member.log", 60s, /*inGroup=*/true);
     EXPECT_EQ(out.boxes, std::vector<std::string>{});
     EXPECT_EQ(out.summary, "cycles=1 sent=5 boxes=0");
     EXPECT_EQ(Log("member.log.errors"), "");
     ASSERT_TRUE(netns::WaitUntil([&] { return unit.Record().datagrams.size() >= 5; }, 10s));
-    const auto f = Fields(Network());
-    const auto expected = golden::BootpReplyFor(golden::AddressBytes(f.ipAddress), golden::AddressBytes(f.subnetMask),
-                                                golden::AddressBytes(f.gateway), Network().UnitHardwareAddress());
     const auto record = unit.Record();
-    ASSERT_EQ(record.datagrams.size(), 5u);
-    for (const auto& d : record.datagrams) {
-        EXPECT_EQ(d.fromAddress, netns::plan::kToolAddress);
-        EXPECT_EQ(d.fromPort, netns::plan::kBootpServerPort);
-        EXPECT_EQ(d.toAddress, netns::plan::kLimitedBroadcast);
-        EXPECT_EQ(d.bytes, expected);
-    }
+    EXPECT_EQ(record.datagrams.size(), 5u);
+    EXPECT_EQ(install::GoldenRepliesFromPort67(record, install::GoldenReplyFor(Fields(Network()), Network())), 5u);
 }
 
 // Killed mid-Configure (SIGKILL: no chance to close anything), the program
@@ -282,10 +266,8 @@ TEST_F(HelperConfigure, AMemberKilledMidConfigureLeavesNoHelperAndThePortFree) {
     netns::UnitStandIn unit(Network(), Dir());
     ASSERT_EQ(unit.Listen(), "");
     std::string program;
-    const auto prepared = InstallPrefix("group", Helper::GrantedToTheGroup, &program);
-    if (prepared.find("setcap") != std::string::npos)
-        GTEST_SKIP() << "the temporary directory cannot hold a capability: " << prepared;
-    ASSERT_EQ(prepared, "");
+    GroupPrefix("group", &program);
+    if (IsSkipped() || HasFatalFailure()) return;
     ASSERT_EQ(HelperProcesses(), std::vector<pid_t>{}) << "a helper runs already";
 
     ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
@@ -317,17 +299,15 @@ TEST_F(HelperConfigure, AMemberKilledMidConfigureLeavesNoHelperAndThePortFree) {
     ::prctl(PR_SET_CHILD_SUBREAPER, 0);
     EXPECT_TRUE(gone) << "helpers left: " << HelperProcesses().size();
     std::cout << "the helper was gone " << took.count() << " ms after the kill\n";
-    EXPECT_EQ(SharingServerBind(), 0) << "port 67 is still held";
+    EXPECT_EQ(plain::SharingServerBind(netns::plan::kBootpServerPort), 0) << "port 67 is still held";
 }
 
 TEST_F(HelperConfigure, ThousandConfiguresThroughTheHelperSendEveryReplyAndLeaveNothingBehind) {
     netns::UnitStandIn unit(Network(), Dir());
     ASSERT_EQ(unit.Listen(), "");
     std::string program;
-    const auto prepared = InstallPrefix("installed", Helper::GrantedToTheGroup, &program);
-    if (prepared.find("setcap") != std::string::npos)
-        GTEST_SKIP() << "the temporary directory cannot hold a capability: " << prepared;
-    ASSERT_EQ(prepared, "");
+    GroupPrefix("installed", &program);
+    if (IsSkipped() || HasFatalFailure()) return;
 
     const auto out = Run(program, kSoakCycles, "soak.log", 240s, /*inGroup=*/true);
     EXPECT_EQ(out.boxes, std::vector<std::string>{});
@@ -355,19 +335,11 @@ TEST_F(HelperConfigure, ThousandConfiguresThroughTheHelperSendEveryReplyAndLeave
 #endif
 
     // Every reply reached the unit, from port 67, as the golden one.
-    const auto f = Fields(Network());
-    const auto expected = golden::BootpReplyFor(golden::AddressBytes(f.ipAddress), golden::AddressBytes(f.subnetMask),
-                                                golden::AddressBytes(f.gateway), Network().UnitHardwareAddress());
     const std::size_t all = std::size_t(kSoakCycles * kRepliesPerCycle);
     netns::WaitUntil([&] { return unit.Record().datagrams.size() >= all; }, 30s);
     const auto record = unit.Record();
     EXPECT_EQ(record.datagrams.size(), all);
-    std::size_t golden = 0;
-    for (const auto& d : record.datagrams)
-        if (d.fromAddress == netns::plan::kToolAddress && d.fromPort == netns::plan::kBootpServerPort &&
-            d.toAddress == netns::plan::kLimitedBroadcast && d.bytes == expected)
-            ++golden;
-    EXPECT_EQ(golden, all);
+    EXPECT_EQ(install::GoldenRepliesFromPort67(record, install::GoldenReplyFor(Fields(Network()), Network())), all);
 }
 
 }  // namespace

@@ -14,8 +14,10 @@
 // trees and runs on one machine), refuse to run while a package of the same name is installed already, and
 // purge what they installed, also when they fail; should one die first, the
 // test install.purge_leftover purges it.
+#include "GoldenReplies.h"
 #include "InstallSupport.h"
 #include "OrdinaryUser.h"
+#include "PlainSockets.h"
 #include "SystemPackage.h"
 #include "ToolAtKeyboard.h"
 #include "UserAtKeyboard.h"
@@ -399,17 +401,9 @@ TEST_F(OrdinaryUserConfigure, AGroupMemberBindsPort67AndSendsTheFiveReplies) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
     if (status == -1) program.Stop();
 
-    const auto expected =
-        golden::BootpReplyFor(golden::AddressBytes(fields.ipAddress), golden::AddressBytes(fields.subnetMask),
-                              golden::AddressBytes(fields.gateway), Network().UnitHardwareAddress());
     const auto record = unit.Record();
-    ASSERT_EQ(record.datagrams.size(), 5u);
-    for (const auto& d : record.datagrams) {
-        EXPECT_EQ(d.fromAddress, netns::plan::kToolAddress);
-        EXPECT_EQ(d.fromPort, netns::plan::kBootpServerPort);
-        EXPECT_EQ(d.toAddress, netns::plan::kLimitedBroadcast);
-        EXPECT_EQ(d.bytes, expected);
-    }
+    EXPECT_EQ(record.datagrams.size(), 5u);
+    EXPECT_EQ(install::GoldenRepliesFromPort67(record, install::GoldenReplyFor(fields, Network())), 5u);
 }
 
 // ---- Code that a user has the program load -----------------------------------
@@ -519,16 +513,14 @@ protected:
 
     // One Configure of the tool's code, as a member or not; its output.
     netns::RunResult Configure(bool member) {
-        const netns::TypedFields f{"10.77.0.20", netns::plan::kSubnetMask, netns::plan::kToolAddress,
-                                   Network().UnitMacText()};
+        const auto f = Fields();
         const netns::Argv argv{BesideTheHelper(TARVELO_CONFIGURE_CYCLES), "1", f.ipAddress, f.subnetMask, f.gateway,
                                f.hardwareAddress};
         return netns::RunProgram(member ? AsGroupMember(argv, m_group) : AsOrdinaryUser(argv));
     }
 
-    std::vector<unsigned char> ExpectedReply() {
-        return golden::BootpReplyFor(golden::AddressBytes("10.77.0.20"), golden::AddressBytes(netns::plan::kSubnetMask),
-                                     golden::AddressBytes(netns::plan::kToolAddress), Network().UnitHardwareAddress());
+    netns::TypedFields Fields() {
+        return {"10.77.0.20", netns::plan::kSubnetMask, netns::plan::kToolAddress, Network().UnitMacText()};
     }
 
     gid_t m_group = gid_t(-1);
@@ -551,14 +543,9 @@ TEST_F(InstalledHelper, AnotherUserSeesTheRefusalAndTheHintAMemberSendsTheGolden
     EXPECT_EQ(member.errors, "");
     ASSERT_TRUE(netns::WaitUntil([&] { return unit.Record().datagrams.size() >= 5; }, 30s));
     const auto record = unit.Record();
-    // The first five the unit received are the member's: none came before.
-    ASSERT_EQ(record.datagrams.size(), 5u);
-    for (const auto& d : record.datagrams) {
-        EXPECT_EQ(d.fromAddress, netns::plan::kToolAddress);
-        EXPECT_EQ(d.fromPort, netns::plan::kBootpServerPort);
-        EXPECT_EQ(d.toAddress, netns::plan::kLimitedBroadcast);
-        EXPECT_EQ(d.bytes, ExpectedReply());
-    }
+    // The member's five are all the unit received: the other user's sent none.
+    EXPECT_EQ(record.datagrams.size(), 5u);
+    EXPECT_EQ(install::GoldenRepliesFromPort67(record, install::GoldenReplyFor(Fields(), Network())), 5u);
 }
 
 // A stand-in DHCP server in the tool's network, as Debian's dnsmasq binds
@@ -566,20 +553,7 @@ TEST_F(InstalledHelper, AnotherUserSeesTheRefusalAndTheHintAMemberSendsTheGolden
 class StandInServer {
 public:
     // The errno of its bind; 0 once it holds the port.
-    int Bind() {
-        m_fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        const int on = 1;
-        ::setsockopt(m_fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        ::setsockopt(m_fd, SOL_SOCKET, SO_REUSEPORT, &on, sizeof on);
-        sockaddr_in local{};
-        local.sin_family = AF_INET;
-        local.sin_port = htons(netns::plan::kBootpServerPort);
-        if (::bind(m_fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0) return 0;
-        const int error = errno;
-        ::close(m_fd);
-        m_fd = -1;
-        return error;
-    }
+    int Bind() { return plain::BindSharing(netns::plan::kBootpServerPort, &m_fd); }
     // How many datagrams arrive before none has come for a while that only
     // a lost one would need.
     int Received(int expected) {

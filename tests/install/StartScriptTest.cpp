@@ -10,6 +10,7 @@
 // 67; another user cannot run the staged helper; run again, the script does
 // nothing more for it; a rebuilt helper with sudo refused gets the one line
 // on how to put it in place by hand.
+#include "GoldenReplies.h"
 #include "InstallSupport.h"
 #include "OrdinaryUser.h"
 #include "ToolAtKeyboard.h"
@@ -17,7 +18,6 @@
 #include "VirtualDisplay.h"
 
 #include "ChildProcess.h"
-#include "GoldenPackets.h"
 #include "NetworkPlan.h"
 #include "PrivateNetworkTest.h"
 #include "TypedFields.h"
@@ -136,16 +136,9 @@ TEST_F(StartScript, AnOrdinaryUserWithSudoConfiguresAUnitFromTheBuildTree) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
     if (status == -1) start.Stop();
 
-    const auto expected =
-        golden::BootpReplyFor(golden::AddressBytes(fields.ipAddress), golden::AddressBytes(fields.subnetMask),
-                              golden::AddressBytes(fields.gateway), Network().UnitHardwareAddress());
     const auto record = unit.Record();
-    ASSERT_EQ(record.datagrams.size(), 5u);
-    for (const auto& d : record.datagrams) {
-        EXPECT_EQ(d.fromAddress, netns::plan::kToolAddress);
-        EXPECT_EQ(d.fromPort, netns::plan::kBootpServerPort);
-        EXPECT_EQ(d.bytes, expected);
-    }
+    EXPECT_EQ(record.datagrams.size(), 5u);
+    EXPECT_EQ(install::GoldenRepliesFromPort67(record, install::GoldenReplyFor(fields, Network())), 5u);
 
     // Another user may not run the staged helper.
     const auto other = netns::RunProgram({"setpriv", "--reuid=" + std::to_string(kOtherUser),

@@ -30,13 +30,24 @@ sockaddr_in AnyAddress(int port) {
 
 }  // namespace
 
-int SharingServerBind(int port) {
-    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return errno;
-    ShareAddressAndPort(fd);
+int BindSharing(int port, int* fd) {
+    const int s = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (s < 0) return errno;
+    ShareAddressAndPort(s);
     const sockaddr_in local = AnyAddress(port);
-    const int result = ::bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0 ? 0 : errno;
-    ::close(fd);
+    if (::bind(s, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
+        const int error = errno;
+        ::close(s);
+        return error;
+    }
+    *fd = s;
+    return 0;
+}
+
+int SharingServerBind(int port) {
+    int fd = -1;
+    const int result = BindSharing(port, &fd);
+    if (result == 0) ::close(fd);
     return result;
 }
 

@@ -7,8 +7,10 @@
 
 namespace plain {
 
-// The errno of a bind of 0.0.0.0:port by a socket with SO_REUSEADDR and
-// SO_REUSEPORT set (0 when bound; the socket is closed again).
+// A socket with SO_REUSEADDR and SO_REUSEPORT set, bound to 0.0.0.0:port as
+// a DHCP server binds its port: 0 and the socket in *fd, or the errno.
+int BindSharing(int port, int* fd);
+// The errno of such a bind (0 when bound; the socket is closed again).
 int SharingServerBind(int port);
 
 // A process that keeps the privileges the caller had when it made it and
