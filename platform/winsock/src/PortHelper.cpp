@@ -3,18 +3,17 @@
 // dispositions; the other end takes the place of the program's socket.
 #include "PortHelper.h"
 
-#include "PortHelperProtocol.h"
+#include "HelperChannel.h"
+#include "StandIn.h"
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <mutex>
 #include <string>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -32,25 +31,6 @@ constexpr int kDefaultUnprivilegedPortStart = 1024;
 constexpr const char kPortStartPath[] = "/proc/sys/net/ipv4/ip_unprivileged_port_start";
 // What the program says on standard error when it may not run the helper.
 constexpr const char kRefusedHint[] = WINSOCK_BIND_HELPER_REFUSED_HINT "\n";
-
-struct StandIn {
-    pid_t helper;
-    Endpoint local;
-};
-
-struct StandIns {
-    std::mutex mutex;
-    std::map<int, StandIn> byDescriptor;
-    // One request and its answer at a time on any stand-in.
-    std::mutex exchange;
-};
-
-// Never destroyed, so that sockets closed during static destruction still
-// find their helper.
-StandIns& TheStandIns() {
-    static StandIns* standIns = new StandIns;
-    return *standIns;
-}
 
 int PortOf(const Endpoint& endpoint) { return (endpoint.port[0] << 8) | endpoint.port[1]; }
 
@@ -118,47 +98,6 @@ int StartHelper(const char* helper, int channel, int port, pid_t* pid) {
     return error;
 }
 
-// Waits until `fd` is ready for `events`, whether or not it blocks; false
-// when the peer is gone or the wait failed.
-bool WaitFor(int fd, short events) {
-    pollfd entry = {fd, events, 0};
-    for (;;) {
-        const int ready = ::poll(&entry, 1, -1);
-        if (ready > 0) return (entry.revents & events) != 0;
-        if (ready < 0 && errno != EINTR) return false;
-    }
-}
-
-// The helper's next answer; false when it is gone.
-bool ReadAnswer(int channel, ph::Answer* answer) {
-    for (;;) {
-        const ssize_t length = ::recv(channel, answer, sizeof *answer, 0);
-        if (length == ssize_t(sizeof *answer)) return true;
-        if (length >= 0) return false;  // gone, or not an answer
-        if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            if (!WaitFor(channel, POLLIN)) return false;
-        } else if (errno != EINTR) {
-            return false;
-        }
-    }
-}
-
-bool WriteRequest(int channel, const ph::SendRequest& request, const void* data, std::size_t length) {
-    iovec parts[2] = {{const_cast<ph::SendRequest*>(&request), sizeof request}, {const_cast<void*>(data), length}};
-    msghdr message;
-    std::memset(&message, 0, sizeof message);
-    message.msg_iov = parts;
-    message.msg_iovlen = 2;
-    for (;;) {
-        if (::sendmsg(channel, &message, MSG_NOSIGNAL) >= 0) return true;
-        if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            if (!WaitFor(channel, POLLOUT)) return false;
-        } else if (errno != EINTR) {
-            return false;
-        }
-    }
-}
-
 void Say(const char* text) {
     if (::write(STDERR_FILENO, text, std::strlen(text)) < 0) {
         // Standard error is closed: nothing more can be said.
@@ -221,61 +160,8 @@ int BindThroughHelper(int fd, const Endpoint& local, int systemError) {
         AwaitHelper(pid);  // it ends as its end of the pair is closed
         return error;
     }
-    StandIns& s = TheStandIns();
-    std::lock_guard lock(s.mutex);
-    s.byDescriptor[fd] = StandIn{pid, local};
+    AddStandIn(fd, pid, local);
     return 0;
-}
-
-bool StandsForHelper(int fd, Endpoint* local) {
-    StandIns& s = TheStandIns();
-    std::lock_guard lock(s.mutex);
-    const auto found = s.byDescriptor.find(fd);
-    if (found == s.byDescriptor.end()) return false;
-    *local = found->second.local;
-    return true;
-}
-
-int SendThroughHelper(int fd, const void* data, std::size_t length, int systemFlags, const Endpoint& to,
-                      std::size_t* sent) {
-    // The helper sends only broadcasts; as on any socket, they need the option.
-    if (IntOption(fd, SO_BROADCAST) == 0) return EACCES;
-    ph::SendRequest request{};
-    std::memcpy(request.address, to.address, sizeof request.address);
-    std::memcpy(request.port, to.port, sizeof request.port);
-    request.flags = systemFlags;
-
-    std::lock_guard lock(TheStandIns().exchange);
-    ph::Answer answer{};
-    if (!WriteRequest(fd, request, data, length)) return errno == EMSGSIZE ? EMSGSIZE : ENETDOWN;
-    if (!ReadAnswer(fd, &answer)) return ENETDOWN;
-    if (answer.error == 0) *sent = answer.sent;
-    return answer.error;
-}
-
-int ReceiveOnStandIn(int fd) {
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0 && (flags & O_NONBLOCK) != 0) return EWOULDBLOCK;
-    pollfd entry = {fd, POLLRDHUP, 0};
-    while (::poll(&entry, 1, -1) < 0 && errno == EINTR) {
-    }
-    return ENETDOWN;
-}
-
-int ForgetStandIn(int fd) {
-    StandIns& s = TheStandIns();
-    std::lock_guard lock(s.mutex);
-    const auto found = s.byDescriptor.find(fd);
-    if (found == s.byDescriptor.end()) return -1;
-    const pid_t pid = found->second.helper;
-    s.byDescriptor.erase(found);
-    return pid;
-}
-
-void AwaitHelper(int pid) {
-    int status = 0;
-    while (::waitpid(pid_t(pid), &status, 0) < 0 && errno == EINTR) {
-    }
 }
 
 }  // namespace ws::posix

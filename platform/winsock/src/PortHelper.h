@@ -3,7 +3,7 @@
 // alone may hold the right, binds a socket of its own and keeps it; the
 // program's socket becomes a stand-in for it: its descriptor is one end of a
 // socket pair with the helper, each send is carried out by the helper, and
-// closing it ends the helper. The program never holds the bound socket, so
+// closing it ends the helper (StandIn.h). The program never holds the bound socket, so
 // its options are never the program's to change.
 //
 // The helper is looked for only at the fixed place beside the running program
@@ -12,8 +12,6 @@
 #pragma once
 
 #include "PosixSockets.h"
-
-#include <cstddef>
 
 namespace ws::posix {
 
@@ -26,25 +24,6 @@ namespace ws::posix {
 // system's answer; one that this user may not run adds the build's hint line
 // (WINSOCK_BIND_HELPER_REFUSED_HINT) on standard error.
 int BindThroughHelper(int fd, const Endpoint& local, int systemError);
-
-// True when `fd` stands for a helper's socket; then *local is that socket's
-// address.
-bool StandsForHelper(int fd, Endpoint* local);
-
-// A datagram sent by the helper; 0 or the errno of the send (EACCES for one
-// it may not send, or when broadcasts are not allowed on `fd`).
-int SendThroughHelper(int fd, const void* data, std::size_t length, int systemFlags, const Endpoint& to,
-                      std::size_t* sent);
-
-// A receive on a stand-in: nothing ever arrives. EWOULDBLOCK when `fd` does
-// not block; else it waits until the helper is gone (ENETDOWN).
-int ReceiveOnStandIn(int fd);
-
-// Forgets the stand-in `fd` before it is closed: the helper's process id,
-// or -1 when `fd` stands for none.
-int ForgetStandIn(int fd);
-// Waits for the helper `pid` to end, as it does once the stand-in is closed.
-void AwaitHelper(int pid);
 
 // Where the helper is looked for, beside the running program; "" when the
 // program's own file cannot be read.

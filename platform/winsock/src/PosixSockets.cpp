@@ -3,7 +3,7 @@
 #include "PosixSockets.h"
 
 #include "BroadcastSend.h"
-#include "PortHelper.h"
+#include "StandIn.h"
 
 #include <cerrno>
 #include <cstring>
