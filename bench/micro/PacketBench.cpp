@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -53,8 +54,8 @@ bool WritersGiveTheGoldenBytes() {
         return false;
     }
     const auto request = golden::ProbeRequestFor(kCommunity);
-    const std::size_t length = snmp::WriteProbeRequest(kCommunity, packet.data());
-    if (length != request.size() || !std::equal(request.begin(), request.end(), packet.begin())) {
+    snmp::WriteProbeRequest(kCommunity, std::span(packet).first(request.size()));
+    if (!std::equal(request.begin(), request.end(), packet.begin())) {
         std::fprintf(stderr, "snmp::WriteProbeRequest does not write the golden request\n");
         return false;
     }
@@ -81,9 +82,9 @@ BENCHMARK(WriteReply)->Name("bootp::WriteReply");
 
 void WriteProbeRequest(benchmark::State& state) {
     std::array<unsigned char, bootp::kReplySize> packet{};
+    const auto request = std::span(packet).first<snmp::kProbeRequestLength>();
     for (auto _ : state) {
-        std::size_t length = snmp::WriteProbeRequest(kCommunity, packet.data());
-        benchmark::DoNotOptimize(length);
+        snmp::WriteProbeRequest(kCommunity, request);
         benchmark::DoNotOptimize(packet);
         benchmark::ClobberMemory();
     }

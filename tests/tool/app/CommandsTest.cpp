@@ -208,6 +208,63 @@ TEST_F(Shell, ConfigureCancelledAfterAnAcceptedOneSendsNothing) {
     EXPECT_TRUE(m_boxes.empty());
 }
 
+// Configure broadcasts by the accepted flag alone, whatever DoModal gave:
+// the dialog can end without its Go or Cancel (its window destroyed, so
+// DoModal gives -1; EndDialog called directly), leaving the flag as an
+// earlier opening or press set it.
+TEST_F(Shell, ConfigureDecidesByTheAcceptedFlagAloneNotByHowTheDialogClosed) {
+    struct Row {
+        const char* name;
+        bool acceptedBefore;  // an earlier Configure was accepted
+        std::function<void(DialogInput&)> close;
+        int doModal;     // what DoModal gives for this closing
+        bool broadcast;  // the flag after the closing
+    };
+    const Row rows[] = {
+        {"window destroyed, flag set before", true, [](DialogInput& i) { i.Dialog().DestroyWindow(); }, -1, true},
+        {"window destroyed, flag clear", false, [](DialogInput& i) { i.Dialog().DestroyWindow(); }, -1, false},
+        {"ended IDCANCEL without Cancel, flag set before", true,
+         [](DialogInput& i) { i.Dialog().EndDialog(IDCANCEL); }, IDCANCEL, true},
+        {"refused Go, then ended IDOK without Go", true,
+         [](DialogInput& i) {
+             i.SetText(IDC_IP_ADDRESS, "not an address");
+             i.Click(IDOK);
+             i.Dialog().EndDialog(IDOK);
+         },
+         IDOK, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        theParamsDialog.m_bAccepted = 0;
+        if (row.acceptedBefore) {
+            RefuseSocketsStart();
+            fw::testing::SetDialogDriver(AcceptFields);
+            ASSERT_TRUE(fw::testing::ChooseMenuItem(m_window, ID_ADMIN_CONFIGURE));
+            ASSERT_EQ(theParamsDialog.m_bAccepted, 1);
+        }
+        // DoModal's own result for this closing, called directly.
+        fw::testing::SetDialogDriver(row.close);
+        EXPECT_EQ(theParamsDialog.DoModal(), row.doModal);
+        EXPECT_EQ(theParamsDialog.m_bAccepted != 0, row.broadcast);
+
+        // The same closing through the command, with the flag as it was.
+        theParamsDialog.m_bAccepted = row.acceptedBefore ? 1 : 0;
+        ws::testing::ClearFailures();
+        RefuseSocketsStart();
+        ws::testing::ResetCallLog();
+        m_boxes.clear();
+        EXPECT_TRUE(fw::testing::ChooseMenuItem(m_window, ID_ADMIN_CONFIGURE));
+        const auto calls = ws::testing::CallSequence();
+        if (row.broadcast) {
+            EXPECT_FALSE(calls.empty()) << "no broadcast";
+            if (!calls.empty()) EXPECT_EQ(calls.front(), Call::WSAStartup);
+        } else {
+            EXPECT_TRUE(calls.empty()) << "a broadcast";
+        }
+        ws::testing::ClearFailures();
+    }
+}
+
 // Verify: start, two seconds, collect; then a repaint. The sockets layer's
 // start is refused, so the probe reports that and the unit as not active.
 TEST_F(Shell, VerifyWaitsTwoSecondsReportsAndRepaints) {
