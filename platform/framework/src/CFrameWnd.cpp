@@ -29,8 +29,8 @@ const MessageMap* CFrameWnd::GetThisMessageMap() {
 
 BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext*) {
     if (m_hWnd) return FALSE;
-    auto record = std::make_unique<NativeWindow>();
-    record->kind = NativeWindow::Kind::Frame;
+    auto record = std::make_unique<fw::backend::NativeWindow>();
+    record->kind = fw::backend::NativeWindow::Kind::Frame;
     record->object = this;
     record->system = &fw::backend::Current();
     record->owner = parent ? parent->m_hWnd : nullptr;

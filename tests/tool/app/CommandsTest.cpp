@@ -257,7 +257,9 @@ TEST_F(Shell, ConfigureDecidesByTheAcceptedFlagAloneNotByHowTheDialogClosed) {
         const auto calls = ws::testing::CallSequence();
         if (row.broadcast) {
             EXPECT_FALSE(calls.empty()) << "no broadcast";
-            if (!calls.empty()) EXPECT_EQ(calls.front(), Call::WSAStartup);
+            if (!calls.empty()) {
+                EXPECT_EQ(calls.front(), Call::WSAStartup);
+            }
         } else {
             EXPECT_TRUE(calls.empty()) << "a broadcast";
         }
