@@ -27,7 +27,7 @@ const MessageMap* CFrameWnd::GetThisMessageMap() {
     return &map;
 }
 
-BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext*) {
+BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent) {
     if (m_hWnd) return FALSE;
     auto record = std::make_unique<fw::backend::NativeWindow>();
     record->kind = fw::backend::NativeWindow::Kind::Frame;
