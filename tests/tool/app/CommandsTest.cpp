@@ -3,10 +3,10 @@
 // close box. Nothing here reaches the network: every test that may start the
 // sockets layer makes that start fail. That no command runs inside another's
 // boxes is tested in the reliability suite (tests/reliability/ReentryTest.cpp).
+#include "ExpectedTexts.h"
 #include "StartedShell.h"
 
 #include "app/UnitToolFrame.h"
-#include "net/MessageTexts.h"
 #include "res/Resource.h"
 
 #include <chrono>
@@ -19,7 +19,7 @@ using Shell = testshell::StartedShell;
 using fw::testing::DialogInput;
 using ws::testing::Call;
 
-using net_text::kUnitNotActive;
+using expected::kUnitNotActive;
 
 // Types four accepted fields (a unit on loopback) and presses Go.
 const fw::testing::DialogDriver AcceptFields = testshell::Accepting();
@@ -77,7 +77,7 @@ TEST_F(Shell, AboutBoxIsModalOnTheMainWindow) {
         std::optional<int> result;
         fw::testing::SetDialogDriver([&](DialogInput& input) {
             EXPECT_EQ(input.TemplateId(), UINT(IDD_ABOUTBOX));
-            EXPECT_EQ(input.Caption(), "About Pennigor");
+            EXPECT_EQ(input.Caption(), expected::kAboutTitle);
             EXPECT_EQ(fw::testing::WindowOwner(input.Window()), m_window);
             EXPECT_FALSE(fw::testing::IsWindowEnabled(m_window));
             // The main window takes no command while the box is open.
@@ -173,7 +173,7 @@ TEST_F(Shell, ConfigureAcceptedBroadcastsAndRepaints) {
     EXPECT_EQ(ws::testing::CallSequence().front(), Call::WSAStartup);
     EXPECT_EQ(ws::testing::StartCount(), 0);
     ASSERT_FALSE(m_boxes.empty());
-    EXPECT_EQ(m_boxes.front().text, net_text::kWsaStartupFailed);
+    EXPECT_EQ(m_boxes.front().text, expected::kWsaStartupFailed);
     EXPECT_EQ(fw::testing::InvalidationCount(m_window), before + 1);
 }
 
@@ -185,7 +185,7 @@ TEST_F(Shell, ConfigureRefusedThenCancelledSendsNothing) {
     });
     const int before = fw::testing::InvalidationCount(m_window);
     EXPECT_TRUE(fw::testing::ChooseMenuItem(m_window, ID_ADMIN_CONFIGURE));
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Invalid Hardware Address"});
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{expected::kInvalidHardwareAddress});
     EXPECT_TRUE(ws::testing::CallLog().empty());
     EXPECT_EQ(fw::testing::InvalidationCount(m_window), before + 1);
 }
@@ -223,8 +223,8 @@ TEST_F(Shell, ConfigureDecidesByTheAcceptedFlagAloneNotByHowTheDialogClosed) {
     const Row rows[] = {
         {"window destroyed, flag set before", true, [](DialogInput& i) { i.Dialog().DestroyWindow(); }, -1, true},
         {"window destroyed, flag clear", false, [](DialogInput& i) { i.Dialog().DestroyWindow(); }, -1, false},
-        {"ended IDCANCEL without Cancel, flag set before", true,
-         [](DialogInput& i) { i.Dialog().EndDialog(IDCANCEL); }, IDCANCEL, true},
+        {"ended IDCANCEL without Cancel, flag set before", true, [](DialogInput& i) { i.Dialog().EndDialog(IDCANCEL); },
+         IDCANCEL, true},
         {"refused Go, then ended IDOK without Go", true,
          [](DialogInput& i) {
              i.SetText(IDC_IP_ADDRESS, "not an address");
@@ -277,9 +277,9 @@ TEST_F(Shell, VerifyWaitsTwoSecondsReportsAndRepaints) {
     const auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_GE(elapsed, std::chrono::milliseconds(2000));
     ASSERT_GE(m_boxes.size(), 3u);
-    EXPECT_EQ(m_boxes.front().text, net_text::kWsaStartupFailed);
+    EXPECT_EQ(m_boxes.front().text, expected::kWsaStartupFailed);
     EXPECT_EQ(m_boxes.back().text, kUnitNotActive);
-    EXPECT_EQ(m_boxes.back().caption, net_text::kProbeResultCaption);
+    EXPECT_EQ(m_boxes.back().caption, expected::kProbeCaption);
     EXPECT_EQ(m_boxes.front().caption, testshell::kAppName);
     EXPECT_EQ(fw::testing::InvalidationCount(m_window), before + 1);
     EXPECT_EQ(ws::testing::StartCount(), 0);

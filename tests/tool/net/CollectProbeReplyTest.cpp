@@ -1,5 +1,6 @@
 // Verify's collection on loopback, with the unit at 127.0.0.1: which queued
 // datagrams are the unit's answer, and never more than 200 receives.
+#include "ExpectedTexts.h"
 #include "NetFixture.h"
 #include "UdpCounters.h"
 #include "UdpPeer.h"
@@ -110,7 +111,8 @@ TEST_P(CollectProbeReply, AnswerOnlyFromTheUnitWithin200Receives) {
             ws::testing::ResetCallLog();
             Dialog().CollectProbeReply();
 
-            ExpectBoxes({{c.active ? "The Unit is Active" : "The Unit is not Active", "Tarvelo", c.receives}});
+            ExpectBoxes(
+                {{c.active ? expected::kUnitActive : expected::kUnitNotActive, expected::kProbeCaption, c.receives}});
             std::vector<C> calls(c.receives, C::recvfrom);
             calls.insert(calls.end(), {C::closesocket, C::WSACleanup});
             EXPECT_EQ(ws::testing::CallSequence(), calls);
@@ -149,7 +151,7 @@ TEST_F(CollectProbeReplyTest, BroadcastUnitAddressIsNeverActive) {
             m_boxes.clear();
             Dialog().CollectProbeReply();
             ASSERT_EQ(m_boxes.size(), 1u);
-            EXPECT_EQ(m_boxes[0].text, "The Unit is not Active");
+            EXPECT_EQ(m_boxes[0].text, expected::kUnitNotActive);
             EXPECT_EQ(CountCalls(C::recvfrom), 200u);
         },
         kNetwork);
@@ -177,7 +179,7 @@ TEST_F(CollectProbeReplyTest, AttemptsFollowAtOnceAndALateAnswerFindsTheSocketCl
             Dialog().CollectProbeReply();
             const auto took = std::chrono::steady_clock::now() - start;
 
-            ExpectBoxes({{"The Unit is not Active", "Tarvelo", 200}});
+            ExpectBoxes({{expected::kUnitNotActive, expected::kProbeCaption, 200}});
             const auto log = ws::testing::CallLog();
             ASSERT_GE(log.size(), 200u);
             for (std::size_t i = 0; i < 200; ++i) {
