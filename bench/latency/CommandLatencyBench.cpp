@@ -18,6 +18,7 @@
 #include "../common/ResultRows.h"
 
 #include "ChildProcess.h"
+#include "ExpectedTexts.h"
 #include "GoldenPackets.h"
 #include "NetworkPlan.h"
 #include "PrivateNetwork.h"
@@ -26,7 +27,6 @@
 
 #include "net/BootpReply.h"
 #include "net/ConfigurationBroadcast.h"
-#include "net/MessageTexts.h"
 #include "net/ProbeExchange.h"
 
 #include <unistd.h>
@@ -128,8 +128,7 @@ int main(int argc, char** argv) {
 
     bench::ToolShell shell;
     if (!shell.Started()) return Fail("the tool's main frame was not made");
-    const bench::ConfigureFields fields{plan::kUnitAddress, plan::kSubnetMask, plan::kToolAddress,
-                                        network.UnitMacText()};
+    const typed::Fields fields{plan::kUnitAddress, plan::kSubnetMask, plan::kToolAddress, network.UnitMacText()};
 
     // Configure; the first run warms up and is not counted.
     std::vector<double> toFifth, toFirst;
@@ -152,7 +151,7 @@ int main(int argc, char** argv) {
     std::vector<double> verifyOver, verifyTotal, peer;
     for (int run = 0; run <= verifyRuns; ++run) {
         const bench::CommandRun verify = shell.Verify();
-        if (verify.boxes.empty() || verify.boxes.back() != net_text::kUnitActive)
+        if (verify.boxes.empty() || verify.boxes.back() != expected::kUnitActive)
             return Fail("Verify did not find the unit active; boxes: " + Joined(verify.boxes));
         // Run from this thread, so inside the tool's namespace, and timed
         // from just before it starts to its exit.

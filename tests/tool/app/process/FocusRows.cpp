@@ -6,6 +6,8 @@
 // four edits and on Go, each field refused in turn.
 #include "FocusRows.h"
 
+#include "ExpectedTexts.h"
+
 #include "../RefusalRows.h"
 #include "../qt/ModalScript.h"
 
@@ -37,7 +39,7 @@ namespace userscript {
 namespace {
 
 const QString kTitle = QStringLiteral("BootP Parameters");
-const QString kAboutTitle = QStringLiteral("About Pennigor");
+const QString kAboutTitle = QString::fromUtf8(expected::kAboutTitle);
 constexpr int kWaitMs = 10000;  // only a fault waits this long
 constexpr int kSettleMs = 300;  // for a key to be taken in before its effect is read
 
