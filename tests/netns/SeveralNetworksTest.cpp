@@ -11,10 +11,8 @@
 #include "FaultRow.h"
 #include "GoldenPackets.h"
 #include "NetworkPlan.h"
-#include "RawUdp.h"
+#include "ThreeLinks.h"
 #include "ToolFlowTest.h"
-#include "UnitStandIn.h"
-#include "Waiting.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -24,98 +22,32 @@
 namespace netns {
 namespace {
 
-using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using C = ws::testing::Call;
 
-constexpr auto kArrival = std::chrono::milliseconds(10000);
-constexpr std::size_t kRepliesPerConfigure = 5;
-// A datagram sent on a link after the tool's: once it is in, everything the
-// tool sent on that link before it is too.
-constexpr std::uint16_t kSentinelPort = 6767;
 constexpr const char* kOfferedAddress = "10.77.0.20";
 
 const std::vector<C> kOneBroadcast = testcalls::OneBroadcast();
-
-// One far end of T's links: the stand-in there, and T's interface toward it.
-struct Link {
-    const char* name;
-    const char* toolInterface;
-    std::unique_ptr<UnitStandIn> standIn;
-};
 
 class SeveralNetworksTest : public ToolFlowTest {
 protected:
     void SetUp() override {
         ToolFlowTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        // The field case: the routing table sends the limited broadcast to the office only.
-        const RunResult route = RunProgram(Network().InTool({"ip", "route", "get", plan::kLimitedBroadcast}));
-        ASSERT_THAT(route.Both(), HasSubstr(std::string("dev ") + plan::kOfficeInterface));
-
-        m_office = Start("office", {Network().OfficeNamespace(), plan::kOfficePeerInterface}, plan::kOfficeInterface);
-        m_unit = Start("unit", {Network().UnitNamespace(), plan::kUnitInterface}, plan::kToolInterface);
-        m_down = Start("down", {Network().DownNamespace(), plan::kDownPeerInterface}, plan::kDownInterface);
+        m_links = std::make_unique<ThreeLinks>(Network(), Dir());
+        ASSERT_EQ(m_links->Start(), "");
     }
     void TearDown() override {
-        m_office.standIn.reset();
-        m_unit.standIn.reset();
-        m_down.standIn.reset();
+        m_links.reset();
         ToolFlowTest::TearDown();
     }
 
-    Link Start(const char* name, const FarEnd& where, const char* toolInterface) {
-        Link link{name, toolInterface, std::make_unique<UnitStandIn>(where, Dir(), name)};
-        const std::string error = link.standIn->Listen();
-        EXPECT_EQ(error, "") << name;
-        return link;
+    std::vector<unsigned char> Golden(const TypedFields& fields) {
+        return golden::BootpReplyFor(golden::AddressBytes(fields.ipAddress), golden::AddressBytes(fields.subnetMask),
+                                     golden::AddressBytes(fields.gateway), Network().UnitHardwareAddress());
     }
 
-    // Everything the link's stand-in received from the tool up to now.
-    std::vector<ReceivedDatagram> RepliesOn(Link& link) {
-        RawUdp sentinel("0.0.0.0", kSentinelPort, /*broadcast=*/true, link.toolInterface);
-        EXPECT_EQ(sentinel.Error(), "");
-        EXPECT_EQ(sentinel.SendTo(plan::kLimitedBroadcast, plan::kBootpClientPort, {0x53}), 0) << link.name;
-        const auto sentinelIn = [&] {
-            for (const auto& d : link.standIn->Record().datagrams)
-                if (d.fromPort == kSentinelPort) return true;
-            return false;
-        };
-        EXPECT_TRUE(WaitUntil(sentinelIn, kArrival)) << link.name << ": " << link.standIn->Log();
-        return Replies(link);
-    }
-
-    static std::vector<ReceivedDatagram> Replies(const Link& link) {
-        std::vector<ReceivedDatagram> replies;
-        for (auto& d : link.standIn->Record().datagrams)
-            if (d.fromPort != kSentinelPort) replies.push_back(std::move(d));
-        return replies;
-    }
-
-    // Five replies, each the one worked out from the typed fields, from port
-    // 67 to the limited broadcast's port 68.
-    void ExpectFiveGoldenReplies(const std::vector<ReceivedDatagram>& replies, const TypedFields& fields) {
-        ASSERT_EQ(replies.size(), kRepliesPerConfigure);
-        const auto golden =
-            golden::BootpReplyFor(golden::AddressBytes(fields.ipAddress), golden::AddressBytes(fields.subnetMask),
-                                  golden::AddressBytes(fields.gateway), Network().UnitHardwareAddress());
-        for (std::size_t i = 0; i < replies.size(); ++i) {
-            SCOPED_TRACE("datagram " + std::to_string(i + 1));
-            EXPECT_EQ(replies[i].fromPort, plan::kBootpServerPort);
-            EXPECT_EQ(replies[i].toAddress, plan::kLimitedBroadcast);
-            EXPECT_EQ(replies[i].bytes, golden);
-        }
-    }
-
-    // The down link: its far end is listening, and nothing reached it.
-    void ExpectNothingOnTheDownLink() {
-        EXPECT_TRUE(m_down.standIn->Record().listening);
-        EXPECT_THAT(Replies(m_down), IsEmpty()) << m_down.standIn->Log();
-    }
-
-    Link m_office;
-    Link m_unit;
-    Link m_down;
+    std::unique_ptr<ThreeLinks> m_links;
 };
 
 // ---- Every link that is up gets the five replies ------------------------------
@@ -152,14 +84,14 @@ TEST_P(EveryLinkUp, GetsFiveGoldenRepliesAndTheDownLinkNothing) {
     }
     EXPECT_EQ(ws::testing::StartCount(), 0);
 
-    const auto unitReplies = RepliesOn(m_unit);
-    ExpectFiveGoldenReplies(unitReplies, fields);
+    const auto unitReplies = m_links->RepliesOn(m_links->unit);
+    ExpectFiveGoldenReplies(unitReplies, Golden(fields));
     if (GetParam().unitLinkAddressed) {
         for (const auto& reply : unitReplies) EXPECT_EQ(reply.fromAddress, plan::kToolAddress);
     }
-    EXPECT_EQ(m_unit.standIn->Record().configured.size(), 1u) << "the unit took its reply";
-    ExpectFiveGoldenReplies(RepliesOn(m_office), fields);
-    ExpectNothingOnTheDownLink();
+    EXPECT_EQ(m_links->unit.standIn->Record().configured.size(), 1u) << "the unit took its reply";
+    ExpectFiveGoldenReplies(m_links->RepliesOn(m_links->office), Golden(fields));
+    m_links->ExpectNothingOnTheDownLink();
 }
 
 INSTANTIATE_TEST_SUITE_P(ThreeLinks, EveryLinkUp, ::testing::ValuesIn(kLayoutRows),
@@ -182,32 +114,17 @@ const RefusalRow kRefusalRows[] = {
 class OneLinkRefuses : public SeveralNetworksTest, public ::testing::WithParamInterface<RefusalRow> {
 protected:
     Layout NetworkLayout() const override { return Layout::ThreeNetworks; }
-
-    // A packet filter in T dropping what leaves port 67 on one interface: the
-    // send there fails with EPERM.
-    void RefuseOn(const char* interface) {
-        const Argv commands[] = {
-            {"nft", "add", "table", "ip", "refusal"},
-            {"nft", "add", "chain", "ip", "refusal", "out", "{ type filter hook output priority 0 ; }"},
-            {"nft", "add", "rule", "ip", "refusal", "out", "oifname", interface, "udp", "sport",
-             std::to_string(plan::kBootpServerPort), "drop"},
-        };
-        for (const Argv& command : commands) {
-            const RunResult result = RunProgram(Network().InTool(command));
-            if (result.exitCode != 0 && &command == &commands[0])
-                GTEST_SKIP() << "no packet filter in the tool's namespace: " << Describe(command) << ": "
-                             << result.Both();
-            ASSERT_EQ(result.exitCode, 0) << Describe(command) << ": " << result.Both();
-        }
-    }
 };
 
 TEST_P(OneLinkRefuses, EachSendShowsItsBoxesAndTheOtherLinkGetsEveryReply) {
     const RefusalRow& row = GetParam();
-    Link& refusing = row.officeRefuses ? m_office : m_unit;
-    Link& taking = row.officeRefuses ? m_unit : m_office;
-    RefuseOn(refusing.toolInterface);
-    if (IsSkipped() || HasFatalFailure()) return;
+    Link& refusing = row.officeRefuses ? m_links->office : m_links->unit;
+    Link& taking = row.officeRefuses ? m_links->unit : m_links->office;
+    bool noFilter = false;
+    if (const std::string error = m_links->Refuse(refusing, &noFilter); !error.empty()) {
+        if (noFilter) GTEST_SKIP() << "no packet filter in the tool's namespace: " << error;
+        FAIL() << error;
+    }
     const TypedFields fields = UnitFields(kOfferedAddress);
 
     ASSERT_TRUE(Configure(fields));
@@ -227,9 +144,9 @@ TEST_P(OneLinkRefuses, EachSendShowsItsBoxesAndTheOtherLinkGetsEveryReply) {
     }
     EXPECT_EQ(ws::testing::StartCount(), 0);
 
-    ExpectFiveGoldenReplies(RepliesOn(taking), fields);
-    EXPECT_THAT(RepliesOn(refusing), IsEmpty());
-    ExpectNothingOnTheDownLink();
+    ExpectFiveGoldenReplies(m_links->RepliesOn(taking), Golden(fields));
+    EXPECT_THAT(m_links->RepliesOn(refusing), IsEmpty());
+    m_links->ExpectNothingOnTheDownLink();
 }
 
 INSTANTIATE_TEST_SUITE_P(ThreeLinks, OneLinkRefuses, ::testing::ValuesIn(kRefusalRows),
