@@ -26,6 +26,7 @@ using ::testing::IsEmpty;
 using C = ws::testing::Call;
 
 constexpr const char* kOfferedAddress = "10.77.0.20";
+constexpr long kRepliesPerConfigure = 5;
 
 const std::vector<C> kOneBroadcast = testcalls::OneBroadcast();
 
@@ -96,6 +97,32 @@ TEST_P(EveryLinkUp, GetsFiveGoldenRepliesAndTheDownLinkNothing) {
 
 INSTANTIATE_TEST_SUITE_P(ThreeLinks, EveryLinkUp, ::testing::ValuesIn(kLayoutRows),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- A link that comes up while the program runs -------------------------------
+
+class LinkPluggedIn : public SeveralNetworksTest {
+protected:
+    Layout NetworkLayout() const override { return Layout::ThreeNetworks; }
+};
+
+// The interfaces are read for each Configure: a link that has come up since
+// the last one gets the next one's replies.
+TEST_F(LinkPluggedIn, GetsTheNextConfiguresReplies) {
+    const TypedFields first = UnitFields(kOfferedAddress);
+    const TypedFields second = UnitFields("10.77.0.21");
+
+    ASSERT_TRUE(Configure(first));
+    ExpectFiveGoldenReplies(m_links->RepliesOn(m_links->unit), Golden(first));
+    m_links->ExpectNothingOnTheDownLink();
+    ASSERT_EQ(m_links->PlugInTheDownLink(), "");
+    ASSERT_TRUE(Configure(second));
+
+    EXPECT_THAT(BoxTexts(), IsEmpty());
+    ExpectFiveGoldenReplies(m_links->RepliesOn(m_links->down), Golden(second));
+    const auto unitReplies = m_links->RepliesOn(m_links->unit);
+    ASSERT_EQ(unitReplies.size(), std::size_t(2 * kRepliesPerConfigure));
+    ExpectFiveGoldenReplies({unitReplies.begin() + kRepliesPerConfigure, unitReplies.end()}, Golden(second));
+}
 
 // ---- A link that refuses the replies -----------------------------------------
 

@@ -38,15 +38,17 @@ std::string ThreeLinks::Start() {
 }
 
 std::vector<ReceivedDatagram> ThreeLinks::RepliesOn(Link& link) {
+    const auto sentinels = [&] {
+        std::size_t count = 0;
+        for (const auto& d : link.standIn->Record().datagrams)
+            if (d.fromPort == kSentinelPort) ++count;
+        return count;
+    };
+    const std::size_t before = sentinels();
     RawUdp sentinel("0.0.0.0", kSentinelPort, /*broadcast=*/true, link.toolInterface);
     EXPECT_EQ(sentinel.Error(), "");
     EXPECT_EQ(sentinel.SendTo(plan::kLimitedBroadcast, plan::kBootpClientPort, {0x53}), 0) << link.name;
-    const auto sentinelIn = [&] {
-        for (const auto& d : link.standIn->Record().datagrams)
-            if (d.fromPort == kSentinelPort) return true;
-        return false;
-    };
-    EXPECT_TRUE(WaitUntil(sentinelIn, kArrival)) << link.name << ": " << link.standIn->Log();
+    EXPECT_TRUE(WaitUntil([&] { return sentinels() > before; }, kArrival)) << link.name << ": " << link.standIn->Log();
     return Replies(link);
 }
 
@@ -72,6 +74,16 @@ std::string ThreeLinks::Refuse(const Link& link, bool* noFilter) const {
         return Describe(command) + ": " + result.Both();
     }
     return "";
+}
+
+std::string ThreeLinks::PlugInTheDownLink() const {
+    if (std::string error = PrivateNetwork::Ip(m_network.ToolNamespace(), {"link", "set", plan::kDownInterface, "up"});
+        !error.empty())
+        return error;
+    const Argv show{"ip", "-o", "link", "show", plan::kDownInterface};
+    const bool carrier = WaitUntil(
+        [&] { return RunProgram(m_network.InTool(show)).Both().find("LOWER_UP") != std::string::npos; }, kArrival);
+    return carrier ? "" : "no carrier on " + std::string(plan::kDownInterface);
 }
 
 void ThreeLinks::ExpectNothingOnTheDownLink() const {

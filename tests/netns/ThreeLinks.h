@@ -40,6 +40,10 @@ public:
     // `noFilter` set when T has no packet filter at all.
     std::string Refuse(const Link& link, bool* noFilter) const;
 
+    // Brings T's end of the down link up and waits for its carrier: "" or
+    // why not.
+    std::string PlugInTheDownLink() const;
+
     // The down link: its far end listens, and nothing reached it.
     void ExpectNothingOnTheDownLink() const;
 

@@ -320,5 +320,39 @@ TEST_P(WineThreeLinks, EveryLinkUpGetsTheRepliesAndARefusalIsShown) {
 INSTANTIATE_TEST_SUITE_P(ThreeNetworks, WineThreeLinks, ::testing::ValuesIn(kLinksRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
+class WineLinkPluggedIn : public WineFlowTest {
+protected:
+    Layout NetworkLayout() const override { return Layout::ThreeNetworks; }
+};
+
+// The interfaces are read for each Configure: a link that has come up since
+// the last one gets the next one's replies.
+TEST_F(WineLinkPluggedIn, GetsTheNextConfiguresReplies) {
+    ThreeLinks links(Network(), Dir());
+    ASSERT_EQ(links.Start(), "");
+    constexpr const char* kSecondAddress = "10.77.0.21";
+    const std::string goOn = Dir().File("link-plugged-in");
+    ASSERT_EQ(m_run->Start(Then(Then(ConfigureCommand("configure", kOfferedAddress),
+                                     {"await", wine::FlowRun::WindowsPath(goOn)}),
+                                ConfigureCommand("configure", kSecondAddress))),
+              "");
+    ASSERT_TRUE(m_run->Begun("await", kArrival));
+    ExpectFiveGoldenReplies(links.RepliesOn(links.unit), Golden(kOfferedAddress));
+    links.ExpectNothingOnTheDownLink();
+    const std::string plugged = links.PlugInTheDownLink();
+    WriteFile(goOn, "plugged in\n");
+    wine::Report report;
+    ASSERT_EQ(m_run->Finish(report), "");
+    ASSERT_EQ(plugged, "");
+
+    ASSERT_EQ(report.commands.size(), 3u) << report.text;
+    EXPECT_THAT(report.boxes, IsEmpty()) << report.text;
+    ExpectFiveGoldenReplies(links.RepliesOn(links.down), Golden(kSecondAddress));
+    const auto unitReplies = links.RepliesOn(links.unit);
+    ASSERT_EQ(unitReplies.size(), 2 * kRepliesPerConfigure) << report.text;
+    ExpectFiveGoldenReplies({unitReplies.begin() + long(kRepliesPerConfigure), unitReplies.end()},
+                            Golden(kSecondAddress));
+}
+
 }  // namespace
 }  // namespace netns
