@@ -32,7 +32,7 @@ bool Eligible(const ifinfomsg& info, size_t attributesLength) {
     if ((info.ifi_flags & IFF_SLAVE) != 0) return false;
     // A port of a bridge or bond names its master.
     const rtattr* attribute = IFLA_RTA(&info);
-    unsigned length = unsigned(attributesLength);
+    int length = int(attributesLength);
     for (; RTA_OK(attribute, length); attribute = RTA_NEXT(attribute, length)) {
         if (attribute->rta_type != IFLA_MASTER || RTA_PAYLOAD(attribute) < sizeof(unsigned)) continue;
         unsigned master = 0;
@@ -72,10 +72,12 @@ int ReadLinks(int fd, InterfaceVisitor visit, void* context) {
         ssize_t received = recv(fd, buffer, sizeof buffer, MSG_TRUNC);
         if (received < 0 && errno == EINTR) continue;
         if (received < 0) return errno;
-        if (size_t(received) > sizeof buffer) return EMSGSIZE;
-        unsigned length = unsigned(received);
-        for (const nlmsghdr* message = reinterpret_cast<const nlmsghdr*>(buffer); NLMSG_OK(message, length);
-             message = NLMSG_NEXT(message, length)) {
+        const size_t size = size_t(received);
+        if (size > sizeof buffer) return EMSGSIZE;
+        for (size_t offset = 0; offset + sizeof(nlmsghdr) <= size;) {
+            const nlmsghdr* message = reinterpret_cast<const nlmsghdr*>(buffer + offset);
+            if (message->nlmsg_len < sizeof(nlmsghdr) || message->nlmsg_len > size - offset) return EIO;
+            offset += NLMSG_ALIGN(message->nlmsg_len);
             if (message->nlmsg_seq != kDumpSequence) continue;
             if (message->nlmsg_type == NLMSG_DONE) return 0;
             if (message->nlmsg_type == NLMSG_ERROR) {
@@ -85,7 +87,7 @@ int ReadLinks(int fd, InterfaceVisitor visit, void* context) {
             if (message->nlmsg_type != RTM_NEWLINK || message->nlmsg_len < NLMSG_LENGTH(sizeof(ifinfomsg)))
                 continue;
             const ifinfomsg* info = static_cast<const ifinfomsg*>(NLMSG_DATA(message));
-            if (Eligible(*info, message->nlmsg_len - NLMSG_LENGTH(sizeof *info)) && visit(context, info->ifi_index))
+            if (Eligible(*info, IFLA_PAYLOAD(message)) && visit(context, info->ifi_index))
                 return 0;
         }
     }
