@@ -140,7 +140,8 @@ std::string PrivateNetwork::Create(Layout layout) {
         commands.push_back({&m_tool, {"address", "add", Dotted(plan::kToolAddress, plan::kPrefixLength), "dev", tool}});
     commands.push_back({&m_tool, {"link", "set", tool, "up"}});
     commands.push_back({&m_unit, {"link", "set", unit, "up"}});
-    if (!threeNetworks) commands.push_back({&m_tool, {"route", "add", Dotted(plan::kLimitedBroadcast, 32), "dev", tool}});
+    if (!threeNetworks)
+        commands.push_back({&m_tool, {"route", "add", Dotted(plan::kLimitedBroadcast, 32), "dev", tool}});
     if (!(error = run(commands)).empty()) return error;
     if (!threeNetworks) return "";
     // The third link: its far end up, T's end left down.

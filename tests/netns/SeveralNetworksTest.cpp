@@ -156,12 +156,8 @@ TEST_P(OneLinkRefuses, EachSendShowsItsBoxesAndTheOtherLinkGetsEveryReply) {
 
     ASSERT_TRUE(Configure(fields));
 
-    const testfaults::FaultRow sends{row.name,
-                                     testfaults::Command::Configure,
-                                     C::sendto,
-                                     "sendto failure",
-                                     testcalls::BroadcastSends(),
-                                     testcalls::kCloseCleanup};
+    const testfaults::FaultRow sends{row.name,         testfaults::Command::Configure, C::sendto,
+                                     "sendto failure", testcalls::BroadcastSends(),    testcalls::kCloseCleanup};
     testboxes::ExpectBoxes(m_boxes, testfaults::CommandBoxes(sends, "WSAEACCES:", {0, 1, 2, 3, 4}), kAppName);
     EXPECT_EQ(ws::testing::CallSequence(), kOneBroadcast);
     for (const auto& r : ws::testing::CallLog()) {

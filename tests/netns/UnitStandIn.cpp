@@ -76,8 +76,9 @@ std::string UnitStandIn::Listen() {
 std::string UnitStandIn::SendLater(const std::string& fromAddress, std::uint16_t fromPort, const std::string& toAddress,
                                    std::uint16_t toPort, int delayMs, int length) {
     m_process = ChildProcess::Start(
-        PrivateNetwork::InNamespace(m_where.ns, {TARVELO_STANDIN_PROGRAM, "send", fromAddress, std::to_string(fromPort), toAddress,
-                          std::to_string(toPort), std::to_string(delayMs), std::to_string(length), m_recordPath}),
+        PrivateNetwork::InNamespace(
+            m_where.ns, {TARVELO_STANDIN_PROGRAM, "send", fromAddress, std::to_string(fromPort), toAddress,
+                         std::to_string(toPort), std::to_string(delayMs), std::to_string(length), m_recordPath}),
         m_logPath);
     return m_process.Valid() ? "" : "the unit stand-in did not start";
 }

@@ -84,11 +84,9 @@ int ReadLinks(int fd, InterfaceVisitor visit, void* context) {
                 const nlmsgerr* error = static_cast<const nlmsgerr*>(NLMSG_DATA(message));
                 return message->nlmsg_len >= NLMSG_LENGTH(sizeof *error) && error->error < 0 ? -error->error : EIO;
             }
-            if (message->nlmsg_type != RTM_NEWLINK || message->nlmsg_len < NLMSG_LENGTH(sizeof(ifinfomsg)))
-                continue;
+            if (message->nlmsg_type != RTM_NEWLINK || message->nlmsg_len < NLMSG_LENGTH(sizeof(ifinfomsg))) continue;
             const ifinfomsg* info = static_cast<const ifinfomsg*>(NLMSG_DATA(message));
-            if (Eligible(*info, IFLA_PAYLOAD(message)) && visit(context, info->ifi_index))
-                return 0;
+            if (Eligible(*info, IFLA_PAYLOAD(message)) && visit(context, info->ifi_index)) return 0;
         }
     }
 }

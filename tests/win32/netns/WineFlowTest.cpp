@@ -332,9 +332,9 @@ TEST_F(WineLinkPluggedIn, GetsTheNextConfiguresReplies) {
     ASSERT_EQ(links.Start(), "");
     constexpr const char* kSecondAddress = "10.77.0.21";
     const std::string goOn = Dir().File("link-plugged-in");
-    ASSERT_EQ(m_run->Start(Then(Then(ConfigureCommand("configure", kOfferedAddress),
-                                     {"await", wine::FlowRun::WindowsPath(goOn)}),
-                                ConfigureCommand("configure", kSecondAddress))),
+    ASSERT_EQ(m_run->Start(Then(
+                  Then(ConfigureCommand("configure", kOfferedAddress), {"await", wine::FlowRun::WindowsPath(goOn)}),
+                  ConfigureCommand("configure", kSecondAddress))),
               "");
     ASSERT_TRUE(m_run->Begun("await", kArrival));
     ExpectFiveGoldenReplies(links.RepliesOn(links.unit), Golden(kOfferedAddress));
