@@ -5,11 +5,15 @@
 // else: this thread enters the tool's namespace before the first command.
 //
 //   Configure: from the press of Go to the kernel's receipt of the fifth
-//              BOOTP reply on the unit's port 68; in this process as root,
-//              and in a process of its own as root (binding port 67 itself)
-//              and as a member of the port helper's group (through the
-//              helper), so that the helper's cost is timed beside the direct
-//              path (ConfigureChild.h).
+//              BOOTP reply on the unit's port 68; once with the tool's side
+//              on the unit's segment alone, once on three networks (the
+//              office's with the default route, the unit's, and a third link
+//              down), where each reply goes out on the office's and the
+//              unit's links; and on the unit's segment in a process of its
+//              own as root (binding port 67 itself) and as a member of the
+//              port helper's group (through the helper), so that the
+//              helper's cost is timed beside the direct path
+//              (ConfigureChild.h).
 //   Verify:    the whole command, less its 2000 ms wait; beside it
 //              net-snmp's snmpget for ifNumber.0 against the same agent, its
 //              whole round trip.
@@ -23,6 +27,7 @@
 #include "../common/ResultRows.h"
 
 #include "ChildProcess.h"
+#include "ExpectedTexts.h"
 #include "GoldenPackets.h"
 #include "NetworkPlan.h"
 #include "PrivateNetwork.h"
@@ -31,7 +36,6 @@
 
 #include "net/BootpReply.h"
 #include "net/ConfigurationBroadcast.h"
-#include "net/MessageTexts.h"
 #include "net/ProbeExchange.h"
 
 #include <unistd.h>
@@ -50,6 +54,7 @@ namespace plan = netns::plan;
 constexpr double kConfigureGoalMs = 1.0;                         // five datagrams on the wire after Go
 constexpr double kHelperGoalMs = 2.0;                            // the helper's path over the direct one
 constexpr gid_t kHelperGroup = 65533;                            // the helper's group in the bench's prefix
+constexpr double kThreeNetworksGoalMs = 0.2;                     // the same, each on every link that is up
 constexpr double kVerifyGoalMs = 5.0;                            // over the wait
 constexpr double kVerifyWaitMs = snmp::kAnswerWaitMilliseconds;  // the wait of Admin > Verify
 constexpr std::chrono::milliseconds kDatagramLimit{1000};
@@ -65,12 +70,16 @@ std::string HelperGoal() {
     return Format("Configure through the port helper within %.0f ms of the direct path", kHelperGoalMs);
 }
 std::string VerifyGoal() { return Format("Verify: at most %.0f ms over its 2000 ms wait", kVerifyGoalMs); }
+std::string ThreeNetworksGoal() {
+    return Format("Configure on three networks: the unit's fifth datagram within %.1f ms of Go", kThreeNetworksGoalMs);
+}
 
 int Skip(const std::string& reason) {
     std::fprintf(stderr, "command latency skipped: %s\n", reason.c_str());
     bench::PrintSkippedGoal(ConfigureGoal(), reason);
     bench::PrintSkippedGoal(HelperGoal(), reason);
     bench::PrintSkippedGoal(VerifyGoal(), reason);
+    bench::PrintSkippedGoal(ThreeNetworksGoal(), reason);
     return 0;
 }
 
@@ -97,7 +106,7 @@ void Spread(const char* name, const std::vector<double>& values) {
 
 // Go to the fifth datagram of `runs` Configures (one more first, not
 // counted) in a child process; empty with *error set when one failed.
-std::vector<double> ChildConfigures(const std::string& dir, const bench::ConfigureFields& fields, bool member,
+std::vector<double> ChildConfigures(const std::string& dir, const typed::Fields& fields, bool member,
                                     int runs, bench::UnitReceiver& unit, std::string* error) {
     bench::ConfigureChild child;
     if (std::string started = child.Start(dir, fields, member, kHelperGroup); !started.empty()) {
@@ -121,6 +130,26 @@ std::vector<double> ChildConfigures(const std::string& dir, const bench::Configu
         if (run > 0) toFifth.push_back(static_cast<double>(stamps.back() - go) / 1e6);
     }
     return toFifth;
+}
+
+// Configure `runs` times (and once before, not counted) in the namespace the
+// thread is in: from Go to the unit's first and fifth reply. "" or what
+// went wrong.
+std::string TimeConfigure(bench::ToolShell& shell, bench::UnitReceiver& unit, const typed::Fields& fields,
+                          int runs, std::vector<double>& toFirst, std::vector<double>& toFifth) {
+    for (int run = 0; run <= runs; ++run) {
+        unit.Drain();
+        const bench::CommandRun configure = shell.Configure(fields);
+        if (!configure.boxes.empty()) return "Configure showed message boxes: " + Joined(configure.boxes);
+        const std::vector<std::int64_t> stamps = unit.Receive(bootp::kSendCount, bootp::kReplySize, kDatagramLimit);
+        if (static_cast<int>(stamps.size()) < bootp::kSendCount)
+            return "the unit received " + std::to_string(stamps.size()) + " of " + std::to_string(bootp::kSendCount) +
+                   " replies";
+        if (run == 0) continue;
+        toFirst.push_back(static_cast<double>(stamps.front() - configure.goRealtimeNs) / 1e6);
+        toFifth.push_back(static_cast<double>(stamps.back() - configure.goRealtimeNs) / 1e6);
+    }
+    return "";
 }
 
 }  // namespace
@@ -169,23 +198,12 @@ int main(int argc, char** argv) {
 
     bench::ToolShell shell;
     if (!shell.Started()) return Fail("the tool's main frame was not made");
-    const bench::ConfigureFields fields{plan::kUnitAddress, plan::kSubnetMask, plan::kToolAddress,
-                                        network.UnitMacText()};
+    const typed::Fields fields{plan::kUnitAddress, plan::kSubnetMask, plan::kToolAddress, network.UnitMacText()};
 
     // Configure; the first run warms up and is not counted.
     std::vector<double> toFifth, toFirst;
-    for (int run = 0; run <= configureRuns; ++run) {
-        unit.Drain();
-        const bench::CommandRun configure = shell.Configure(fields);
-        if (!configure.boxes.empty()) return Fail("Configure showed message boxes: " + Joined(configure.boxes));
-        const std::vector<std::int64_t> stamps = unit.Receive(bootp::kSendCount, bootp::kReplySize, kDatagramLimit);
-        if (static_cast<int>(stamps.size()) < bootp::kSendCount)
-            return Fail("the unit received " + std::to_string(stamps.size()) + " of " +
-                        std::to_string(bootp::kSendCount) + " replies");
-        if (run == 0) continue;
-        toFirst.push_back(static_cast<double>(stamps.front() - configure.goRealtimeNs) / 1e6);
-        toFifth.push_back(static_cast<double>(stamps.back() - configure.goRealtimeNs) / 1e6);
-    }
+    if (std::string error = TimeConfigure(shell, unit, fields, configureRuns, toFirst, toFifth); !error.empty())
+        return Fail(error);
 
     // Verify and snmpget, alternately; one of each first, not counted.
     const std::vector<std::string> snmpget = {"snmpget",           "-v1", "-c", community, plan::kUnitAddress,
@@ -193,7 +211,7 @@ int main(int argc, char** argv) {
     std::vector<double> verifyOver, verifyTotal, peer;
     for (int run = 0; run <= verifyRuns; ++run) {
         const bench::CommandRun verify = shell.Verify();
-        if (verify.boxes.empty() || verify.boxes.back() != net_text::kUnitActive)
+        if (verify.boxes.empty() || verify.boxes.back() != expected::kUnitActive)
             return Fail("Verify did not find the unit active; boxes: " + Joined(verify.boxes));
         // Run from this thread, so inside the tool's namespace, and timed
         // from just before it starts to its exit.
@@ -213,6 +231,26 @@ int main(int argc, char** argv) {
     if (childError.empty()) asMember = ChildConfigures(dir.Path(), fields, true, configureRuns, unit, &childError);
     network.Leave();
 
+    // Configure again on three networks, the same shell in another tool's side.
+    netns::PrivateNetwork three;
+    std::string threeSkipped;
+    std::vector<double> threeToFifth, threeToFirst;
+    bench::UnitReceiver threeUnit;
+    if (std::string error = three.Create(netns::Layout::ThreeNetworks); !error.empty()) {
+        threeSkipped = "cannot make the three networks: " + error;
+    } else if (std::string error = threeUnit.Open(three.UnitNamespace(), plan::kBootpClientPort); !error.empty()) {
+        return Fail(error);
+    } else if (std::string error = three.Enter(); !error.empty()) {
+        threeSkipped = error;
+    } else {
+        const typed::Fields threeFields{plan::kUnitAddress, plan::kSubnetMask, plan::kToolAddress,
+                                                 three.UnitMacText()};
+        const std::string failed =
+            TimeConfigure(shell, threeUnit, threeFields, configureRuns, threeToFirst, threeToFifth);
+        three.Leave();
+        if (!failed.empty()) return Fail("on three networks: " + failed);
+    }
+
     std::fprintf(stderr, "command latency:\n");
     Spread("Configure, Go to first datagram", toFirst);
     Spread("Configure, Go to fifth datagram", toFifth);
@@ -221,6 +259,10 @@ int main(int argc, char** argv) {
         Spread("Configure as a member, the helper", asMember);
     } else {
         std::fprintf(stderr, "  Configure through the helper not measured: %s\n", childError.c_str());
+    }
+    if (threeSkipped.empty()) {
+        Spread("Three networks, Go to first", threeToFirst);
+        Spread("Three networks, Go to fifth", threeToFifth);
     }
     Spread("Verify, whole command", verifyTotal);
     Spread("Verify, over its wait", verifyOver);
@@ -245,7 +287,19 @@ int main(int argc, char** argv) {
     bench::PrintRow("Verify: whole command less its 2000 ms wait, median of " + std::to_string(verifyRuns) +
                         " (peer: snmpget round trip)",
                     "ms", 3, over, snmp);
+    if (threeSkipped.empty()) {
+        bench::PrintRow("Configure on three networks (two up, one down): Go to fifth datagram at the unit, median of " +
+                            std::to_string(configureRuns),
+                        "ms", 3, bench::Median(threeToFifth));
+    }
     bench::PrintGoal(ConfigureGoal(), configure <= kConfigureGoalMs, Format("%.3f ms", configure));
     bench::PrintGoal(VerifyGoal(), over <= kVerifyGoalMs, Format("%.3f ms over", over));
+    if (threeSkipped.empty()) {
+        const double threeConfigure = bench::Median(threeToFifth);
+        bench::PrintGoal(ThreeNetworksGoal(), threeConfigure <= kThreeNetworksGoalMs,
+                         Format("%.3f ms", threeConfigure));
+    } else {
+        bench::PrintSkippedGoal(ThreeNetworksGoal(), threeSkipped);
+    }
     return 0;
 }

@@ -38,7 +38,7 @@ std::string Run(const std::vector<std::string>& argv) {
 
 }  // namespace
 
-int ServeConfigures(const ConfigureFields& fields) {
+int ServeConfigures(const typed::Fields& fields) {
     ToolShell shell;
     if (!shell.Started()) return 1;
     char line[16];
@@ -69,15 +69,15 @@ std::string ConfigureChild::MakePrefix(const std::string& dir, gid_t group) {
     return Run({"setcap", "cap_net_bind_service=ep", helper});
 }
 
-std::string ConfigureChild::Start(const std::string& dir, const ConfigureFields& fields, bool member, gid_t group) {
+std::string ConfigureChild::Start(const std::string& dir, const typed::Fields& fields, bool member, gid_t group) {
     int requests[2], answers[2];
     if (::pipe2(requests, O_CLOEXEC) != 0 || ::pipe2(answers, O_CLOEXEC) != 0) return "no pipes";
     std::vector<std::string> argv;
     if (member)
         argv = {"setpriv", "--reuid=" + std::to_string(kOrdinaryUser), "--regid=" + std::to_string(kOrdinaryUser),
                 "--groups=" + std::to_string(group), "--", "env", "--"};
-    for (const auto& a : {CopyPath(dir), std::string("--configure-child"), fields.ipAddress, fields.subnetMask,
-                          fields.gateway, fields.hardwareAddress})
+    for (const auto& a : {CopyPath(dir), std::string("--configure-child"), fields.ip, fields.mask,
+                          fields.gateway, fields.hardware})
         argv.push_back(a);
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));

@@ -18,7 +18,7 @@
 namespace bench {
 
 // The child's side: serves "go" lines until its input ends; the exit status.
-int ServeConfigures(const ConfigureFields& fields);
+int ServeConfigures(const typed::Fields& fields);
 
 class ConfigureChild {
 public:
@@ -27,7 +27,7 @@ public:
 
     // Starts the copy in `dir`'s prefix, as root or (member) as the ordinary
     // user in `group`; "" once it runs.
-    std::string Start(const std::string& dir, const ConfigureFields& fields, bool member, gid_t group);
+    std::string Start(const std::string& dir, const typed::Fields& fields, bool member, gid_t group);
     // One Configure: Go's stamp and the boxes it showed; false when the child is gone.
     bool Configure(std::int64_t* goRealtimeNs, int* boxes);
     ~ConfigureChild();

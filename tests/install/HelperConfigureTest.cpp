@@ -8,6 +8,9 @@
 //   hint line on standard error; a member of that group sends the five
 //   golden replies from port 67;
 // - a member's program killed mid-Configure leaves no helper and port 67 free;
+// - on three networks, a member's replies leave through the helper on every
+//   link that is up, and a link's refusal reaches the boxes as it does
+//   without the helper;
 // - with the helper installed beside it, closed to the group and granted the
 //   right, 1,000 Configures in a row of a member each send their five replies
 //   from port 67, and the process holds as many descriptors and children, and
@@ -22,6 +25,7 @@
 #include "NetworkPlan.h"
 #include "PrivateNetworkTest.h"
 #include "SanitizerBuild.h"
+#include "ThreeLinks.h"
 #include "UnitStandIn.h"
 #include "Waiting.h"
 
@@ -36,6 +40,7 @@
 #include <csignal>
 #include <dirent.h>
 #include <fstream>
+#include <sstream>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -73,21 +78,35 @@ int LinesEqualTo(const std::string& text, const std::string& line) {
     return count;
 }
 
-// The processes of the machine that run the helper, ended ones not yet
-// waited for among them.
-std::vector<pid_t> HelperProcesses() {
+// The children of `parent` that run the helper.
+std::vector<pid_t> HelpersOf(pid_t parent) {
     std::vector<pid_t> found;
     DIR* proc = ::opendir("/proc");
     if (proc == nullptr) return found;
     while (const dirent* entry = ::readdir(proc)) {
         const pid_t pid = std::atoi(entry->d_name);
         if (pid <= 0) continue;
-        std::ifstream comm(std::string("/proc/") + entry->d_name + "/comm");
-        std::string name;
-        if (std::getline(comm, name) && name == kHelperName) found.push_back(pid);
+        // "<pid> (<comm>) <state> <ppid> ..."
+        std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
+        std::string line;
+        if (!std::getline(stat, line)) continue;
+        const auto open = line.find('('), close = line.rfind(')');
+        if (open == std::string::npos || close == std::string::npos) continue;
+        std::istringstream rest(line.substr(close + 2));
+        std::string state;
+        pid_t ppid = 0;
+        rest >> state >> ppid;
+        if (ppid == parent && line.substr(open + 1, close - open - 1) == kHelperName) found.push_back(pid);
     }
     ::closedir(proc);
     return found;
+}
+
+// True once none of `pids` exists any more, not even as a zombie.
+bool AllGone(const std::vector<pid_t>& pids) {
+    for (const pid_t pid : pids)
+        if (::kill(pid, 0) == 0 || errno != ESRCH) return false;
+    return true;
 }
 
 netns::TypedFields Fields(const netns::PrivateNetwork& network) {
@@ -268,17 +287,16 @@ TEST_F(HelperConfigure, AMemberKilledMidConfigureLeavesNoHelperAndThePortFree) {
     std::string program;
     GroupPrefix("group", &program);
     if (IsSkipped() || HasFatalFailure()) return;
-    ASSERT_EQ(HelperProcesses(), std::vector<pid_t>{}) << "a helper runs already";
 
     ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
     auto child = netns::ChildProcess::Start(CyclesArgv(program, 1000000, /*inGroup=*/true), Dir().File("killed.log"),
                                             {}, Dir().File("killed.log.errors"));
     ASSERT_TRUE(child.Valid());
-    // Mid-Configure: a helper runs, and replies have gone out.
+    // Mid-Configure: a helper of the program runs, and replies have gone out.
     std::vector<pid_t> helpers;
     const bool running = netns::WaitUntil(
         [&] {
-            helpers = HelperProcesses();
+            helpers = HelpersOf(child.Pid());
             return !helpers.empty() && unit.Record().datagrams.size() >= 5;
         },
         30s);
@@ -287,17 +305,16 @@ TEST_F(HelperConfigure, AMemberKilledMidConfigureLeavesNoHelperAndThePortFree) {
     const auto killed = std::chrono::steady_clock::now();
     child.Wait(30s);
 
-    // Every helper that ran is an orphan of ours now, once it ended: waited for here.
+    // Its helper is an orphan of ours now, once it ended: waited for here.
     const bool gone = netns::WaitUntil(
         [&] {
-            while (::waitpid(-1, nullptr, WNOHANG) > 0) {
-            }
-            return HelperProcesses().empty();
+            for (const pid_t pid : helpers) ::waitpid(pid, nullptr, WNOHANG);
+            return AllGone(helpers);
         },
         30s);
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - killed);
     ::prctl(PR_SET_CHILD_SUBREAPER, 0);
-    EXPECT_TRUE(gone) << "helpers left: " << HelperProcesses().size();
+    EXPECT_TRUE(gone) << "the helper is left";
     std::cout << "the helper was gone " << took.count() << " ms after the kill\n";
     EXPECT_EQ(plain::SharingServerBind(netns::plan::kBootpServerPort), 0) << "port 67 is still held";
 }
@@ -341,5 +358,47 @@ TEST_F(HelperConfigure, ThousandConfiguresThroughTheHelperSendEveryReplyAndLeave
     EXPECT_EQ(record.datagrams.size(), all);
     EXPECT_EQ(install::GoldenRepliesFromPort67(record, install::GoldenReplyFor(Fields(Network()), Network())), all);
 }
+
+// The tool's side on three networks (the office's with the default route,
+// the unit's, and one down): the helper sends as the layer does, on each link
+// that is up, and a packet filter's refusal on one of them comes back to the
+// program as the error of each send.
+class HelperOnThreeNetworks : public HelperConfigure {
+protected:
+    netns::Layout NetworkLayout() const override { return netns::Layout::ThreeNetworks; }
+
+    // One Configure of a member, the office's link refusing or not: the
+    // boxes, and the replies on each link.
+    void ConfigureOnThreeLinks(bool officeRefuses) {
+        std::string program;
+        GroupPrefix("group", &program);
+        if (IsSkipped() || HasFatalFailure()) return;
+        netns::ThreeLinks links(Network(), Dir());
+        ASSERT_EQ(links.Start(), "");
+        if (officeRefuses) {
+            bool noFilter = false;
+            if (const std::string error = links.Refuse(links.office, &noFilter); !error.empty()) {
+                if (noFilter) GTEST_SKIP() << "no packet filter in the tool's namespace: " << error;
+                FAIL() << error;
+            }
+        }
+        const auto out = Run(program, 1, "member.log", 60s, /*inGroup=*/true);
+        std::vector<std::string> boxes;
+        if (officeRefuses)
+            for (int i = 0; i < kRepliesPerCycle; ++i) boxes.insert(boxes.end(), {"1 sendto failure", "1 WSAEACCES:"});
+        EXPECT_EQ(out.boxes, boxes);
+        const auto golden = install::GoldenReplyFor(Fields(Network()), Network());
+        netns::ExpectFiveGoldenReplies(links.RepliesOn(links.unit), golden);
+        if (officeRefuses)
+            EXPECT_EQ(links.RepliesOn(links.office).size(), 0u);
+        else
+            netns::ExpectFiveGoldenReplies(links.RepliesOn(links.office), golden);
+        links.ExpectNothingOnTheDownLink();
+    }
+};
+
+TEST_F(HelperOnThreeNetworks, AMembersRepliesLeaveOnEveryLinkThatIsUp) { ConfigureOnThreeLinks(false); }
+
+TEST_F(HelperOnThreeNetworks, ALinksRefusalReachesTheBoxesAsWithoutTheHelper) { ConfigureOnThreeLinks(true); }
 
 }  // namespace

@@ -5,6 +5,10 @@
 #include "ResourceDescs.h"
 #include "Win32PaintSurface.h"
 
+#include <framework/backend/Input.h>
+#include <framework/backend/Quit.h>
+#include <framework/backend/WindowRegistry.h>
+
 namespace fw::win32 {
 
 namespace {
@@ -197,13 +201,13 @@ void Win32WindowSystem::PostQuit(int exitCode) { sys::PostQuit(exitCode); }
 
 ScopedWin32WindowSystem::ScopedWin32WindowSystem() {
     m_started = sys::Initialise(&TheReports(), m_reason);
-    if (m_started) fw::backend::Install(&m_system);
+    if (m_started) m_previous = fw::backend::Install(&m_system);
 }
 
 ScopedWin32WindowSystem::~ScopedWin32WindowSystem() {
     if (!m_started) return;
     fw::backend::DetachAllWindows();
-    fw::backend::Install(nullptr);
+    fw::backend::Install(m_previous);
 }
 
 void* SystemWindowOf(HWND window) {

@@ -7,6 +7,9 @@
 
 namespace fw::win32 {
 
+using fw::backend::NativeWindow;
+using fw::backend::PaintSurface;
+
 class Win32WindowSystem final : public fw::backend::WindowSystem {
 public:
     bool CreateFrame(NativeWindow& window) override;
@@ -34,7 +37,8 @@ public:
 
 // Starts the system's side (false, with the reason, when no window can be
 // made) and installs a Win32WindowSystem for its lifetime; at the end every
-// window left is destroyed and the headless window system serves again.
+// window left is destroyed and the system installed before it serves again
+// (none in the program; the headless one in a test that links it).
 class ScopedWin32WindowSystem {
 public:
     ScopedWin32WindowSystem();
@@ -47,6 +51,7 @@ public:
 
 private:
     Win32WindowSystem m_system;
+    fw::backend::WindowSystem* m_previous = nullptr;
     bool m_started = false;
     std::string m_reason;
 };
