@@ -305,18 +305,20 @@ TEST_F(HelperConfigure, AMemberKilledMidConfigureLeavesNoHelperAndThePortFree) {
     const auto killed = std::chrono::steady_clock::now();
     child.Wait(30s);
 
-    // Its helper is an orphan of ours now, once it ended: waited for here.
+    // Its helpers (the one seen, and one it may have started since) are
+    // orphans of ours now: each waited for here once it ended. The state
+    // needed: none left, not even as a zombie, and the port free.
     const bool gone = netns::WaitUntil(
         [&] {
-            for (const pid_t pid : helpers) ::waitpid(pid, nullptr, WNOHANG);
-            return AllGone(helpers);
+            for (const pid_t pid : HelpersOf(::getpid())) ::waitpid(pid, nullptr, WNOHANG);
+            return AllGone(helpers) && HelpersOf(::getpid()).empty() &&
+                   plain::SharingServerBind(netns::plan::kBootpServerPort) == 0;
         },
         30s);
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - killed);
     ::prctl(PR_SET_CHILD_SUBREAPER, 0);
-    EXPECT_TRUE(gone) << "the helper is left";
-    std::cout << "the helper was gone " << took.count() << " ms after the kill\n";
-    EXPECT_EQ(plain::SharingServerBind(netns::plan::kBootpServerPort), 0) << "port 67 is still held";
+    EXPECT_TRUE(gone) << "a helper is left, or port 67 is still held";
+    std::cout << "the helper was gone and the port free " << took.count() << " ms after the kill\n";
 }
 
 TEST_F(HelperConfigure, ThousandConfiguresThroughTheHelperSendEveryReplyAndLeaveNothingBehind) {
