@@ -135,8 +135,8 @@ std::vector<double> ChildConfigures(const std::string& dir, const typed::Fields&
 // Configure `runs` times (and once before, not counted) in the namespace the
 // thread is in: from Go to the unit's first and fifth reply. "" or what
 // went wrong.
-std::string TimeConfigure(bench::ToolShell& shell, bench::UnitReceiver& unit, const typed::Fields& fields,
-                          int runs, std::vector<double>& toFirst, std::vector<double>& toFifth) {
+std::string TimeConfigure(bench::ToolShell& shell, bench::UnitReceiver& unit, const typed::Fields& fields, int runs,
+                          std::vector<double>& toFirst, std::vector<double>& toFifth) {
     for (int run = 0; run <= runs; ++run) {
         unit.Drain();
         const bench::CommandRun configure = shell.Configure(fields);
@@ -243,8 +243,7 @@ int main(int argc, char** argv) {
     } else if (std::string error = three.Enter(); !error.empty()) {
         threeSkipped = error;
     } else {
-        const typed::Fields threeFields{plan::kUnitAddress, plan::kSubnetMask, plan::kToolAddress,
-                                                 three.UnitMacText()};
+        const typed::Fields threeFields{plan::kUnitAddress, plan::kSubnetMask, plan::kToolAddress, three.UnitMacText()};
         const std::string failed =
             TimeConfigure(shell, threeUnit, threeFields, configureRuns, threeToFirst, threeToFifth);
         three.Leave();
