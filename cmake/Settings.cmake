@@ -11,6 +11,10 @@
 #                        port helper may bind on all addresses for an
 #                        ordinary user (Linux): by default the BOOTP server
 #                        port alone. A list, 67;68.
+#   BIND_HELPER_DESTINATION_PORT  the one port the helper sends to, on the
+#                        limited broadcast address: the BOOTP client port.
+#   BIND_HELPER_MAX_DATAGRAM  the largest datagram the helper sends, in bytes:
+#                        a BOOTP message.
 
 set(PROBE_COMMUNITY "public" CACHE STRING
     "SNMP community of the Verify request (1 to 91 printable ASCII characters)")
@@ -19,6 +23,11 @@ set(UNIT_MAKER_PREFIXES "02:54:56;0a:54:56" CACHE STRING
 
 set(BIND_HELPER_PORTS "67" CACHE STRING
     "UDP ports below 1024 that the port helper may bind for an ordinary user (a list, 67;68)")
+
+set(BIND_HELPER_DESTINATION_PORT "68" CACHE STRING
+    "The one UDP port the port helper sends to, on 255.255.255.255")
+set(BIND_HELPER_MAX_DATAGRAM "576" CACHE STRING
+    "The largest datagram the port helper sends, in bytes")
 
 string(LENGTH "${PROBE_COMMUNITY}" _community_length)
 if(_community_length LESS 1 OR _community_length GREATER 91)
@@ -48,6 +57,15 @@ foreach(_port IN LISTS BIND_HELPER_PORTS)
       "written in decimal and separated by semicolons; got \"${BIND_HELPER_PORTS}\".")
   endif()
 endforeach()
+
+if(NOT BIND_HELPER_DESTINATION_PORT MATCHES "^[1-9][0-9]*$" OR BIND_HELPER_DESTINATION_PORT GREATER 65535)
+  message(FATAL_ERROR
+    "BIND_HELPER_DESTINATION_PORT is one port from 1 to 65535, in decimal; got \"${BIND_HELPER_DESTINATION_PORT}\".")
+endif()
+if(NOT BIND_HELPER_MAX_DATAGRAM MATCHES "^[1-9][0-9]*$" OR BIND_HELPER_MAX_DATAGRAM GREATER 65507)
+  message(FATAL_ERROR
+    "BIND_HELPER_MAX_DATAGRAM is a size from 1 to 65507 bytes, in decimal; got \"${BIND_HELPER_MAX_DATAGRAM}\".")
+endif()
 
 # C++ spellings of the values for the generated header.
 set(_community_chars "")

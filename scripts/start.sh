@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what building and running Tarvelo needs (the "program" group of
 # deps/debian-packages.txt, scripts/setup.sh), configures the CMake preset
-# "default" into build/default, builds the program alone (and what it links),
-# then starts it. Run again, it installs nothing and rebuilds only what
+# "default" into build/default, builds the program alone (and what it links)
+# and its port helper, puts the helper where the program looks for it with
+# the right to bind port 67 (scripts/stage-helper.sh: through sudo once, and
+# only when the helper there is not current), then starts it. Run again, it installs nothing and rebuilds only what
 # changed. Where no display can be opened, the program says so and ends with
 # status 1; then this script adds one line on how to run it on a virtual one.
 set -euo pipefail
@@ -13,12 +15,13 @@ cd "$root"
 
 # What is installed and built here; everything else is scripts/test.sh's.
 groups=(program)
-targets=(tarvelo)
+targets=(tarvelo tarvelo_bind_helper)
 program=build/default/app/tarvelo
 
 scripts/setup.sh "${groups[@]}"
 cmake --preset default
 cmake --build --preset default --target "${targets[@]}"
+scripts/stage-helper.sh build/default
 
 status=0
 "$root/$program" || status=$?

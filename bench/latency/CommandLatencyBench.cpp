@@ -9,12 +9,17 @@
 //              on the unit's segment alone, once on three networks (the
 //              office's with the default route, the unit's, and a third link
 //              down), where each reply goes out on the office's and the
-//              unit's links.
+//              unit's links; and on the unit's segment in a process of its
+//              own as root (binding port 67 itself) and as a member of the
+//              port helper's group (through the helper), so that the
+//              helper's cost is timed beside the direct path
+//              (ConfigureChild.h).
 //   Verify:    the whole command, less its 2000 ms wait; beside it
 //              net-snmp's snmpget for ifNumber.0 against the same agent, its
 //              whole round trip.
 //
 //   tarvelo_bench_latency [--configure-runs N] [--verify-runs N]
+#include "ConfigureChild.h"
 #include "ToolShell.h"
 #include "UnitReceiver.h"
 
@@ -47,6 +52,8 @@ namespace {
 namespace plan = netns::plan;
 
 constexpr double kConfigureGoalMs = 1.0;                         // five datagrams on the wire after Go
+constexpr double kHelperGoalMs = 2.0;                            // the helper's path over the direct one
+constexpr gid_t kHelperGroup = 65533;                            // the helper's group in the bench's prefix
 constexpr double kThreeNetworksGoalMs = 0.2;                     // the same, each on every link that is up
 constexpr double kVerifyGoalMs = 5.0;                            // over the wait
 constexpr double kVerifyWaitMs = snmp::kAnswerWaitMilliseconds;  // the wait of Admin > Verify
@@ -59,6 +66,9 @@ std::string Format(const char* format, double value) {
 }
 
 std::string ConfigureGoal() { return Format("Configure: five datagrams within %.0f ms of Go", kConfigureGoalMs); }
+std::string HelperGoal() {
+    return Format("Configure through the port helper within %.0f ms of the direct path", kHelperGoalMs);
+}
 std::string VerifyGoal() { return Format("Verify: at most %.0f ms over its 2000 ms wait", kVerifyGoalMs); }
 std::string ThreeNetworksGoal() {
     return Format("Configure on three networks: the unit's fifth datagram within %.1f ms of Go", kThreeNetworksGoalMs);
@@ -67,6 +77,7 @@ std::string ThreeNetworksGoal() {
 int Skip(const std::string& reason) {
     std::fprintf(stderr, "command latency skipped: %s\n", reason.c_str());
     bench::PrintSkippedGoal(ConfigureGoal(), reason);
+    bench::PrintSkippedGoal(HelperGoal(), reason);
     bench::PrintSkippedGoal(VerifyGoal(), reason);
     bench::PrintSkippedGoal(ThreeNetworksGoal(), reason);
     return 0;
@@ -93,6 +104,34 @@ void Spread(const char* name, const std::vector<double>& values) {
                  high, values.size());
 }
 
+// Go to the fifth datagram of `runs` Configures (one more first, not
+// counted) in a child process; empty with *error set when one failed.
+std::vector<double> ChildConfigures(const std::string& dir, const typed::Fields& fields, bool member,
+                                    int runs, bench::UnitReceiver& unit, std::string* error) {
+    bench::ConfigureChild child;
+    if (std::string started = child.Start(dir, fields, member, kHelperGroup); !started.empty()) {
+        *error = started;
+        return {};
+    }
+    std::vector<double> toFifth;
+    for (int run = 0; run <= runs; ++run) {
+        unit.Drain();
+        std::int64_t go = 0;
+        int boxes = 0;
+        if (!child.Configure(&go, &boxes) || boxes != 0) {
+            *error = std::string(member ? "the member's" : "root's") + " Configure failed or showed boxes";
+            return {};
+        }
+        const std::vector<std::int64_t> stamps = unit.Receive(bootp::kSendCount, bootp::kReplySize, kDatagramLimit);
+        if (static_cast<int>(stamps.size()) < bootp::kSendCount) {
+            *error = "the unit received " + std::to_string(stamps.size()) + " replies of a child's Configure";
+            return {};
+        }
+        if (run > 0) toFifth.push_back(static_cast<double>(stamps.back() - go) / 1e6);
+    }
+    return toFifth;
+}
+
 // Configure `runs` times (and once before, not counted) in the namespace the
 // thread is in: from Go to the unit's first and fifth reply. "" or what
 // went wrong.
@@ -116,6 +155,8 @@ std::string TimeConfigure(bench::ToolShell& shell, bench::UnitReceiver& unit, co
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 6 && !std::strcmp(argv[1], "--configure-child"))
+        return bench::ServeConfigures({argv[2], argv[3], argv[4], argv[5]});
     int configureRuns = 30;
     int verifyRuns = 10;
     for (int i = 1; i < argc; ++i) {
@@ -181,6 +222,13 @@ int main(int argc, char** argv) {
         verifyOver.push_back(verify.totalMs - kVerifyWaitMs);
         peer.push_back(get.elapsedMs);
     }
+
+    // The same Configure in processes of their own: as root, binding port 67
+    // itself, and as a member of the helper's group, through the helper.
+    std::string childError = bench::ConfigureChild::MakePrefix(dir.Path(), kHelperGroup);
+    std::vector<double> asRoot, asMember;
+    if (childError.empty()) asRoot = ChildConfigures(dir.Path(), fields, false, configureRuns, unit, &childError);
+    if (childError.empty()) asMember = ChildConfigures(dir.Path(), fields, true, configureRuns, unit, &childError);
     network.Leave();
 
     // Configure again on three networks, the same shell in another tool's side.
@@ -205,6 +253,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "command latency:\n");
     Spread("Configure, Go to first datagram", toFirst);
     Spread("Configure, Go to fifth datagram", toFifth);
+    if (childError.empty()) {
+        Spread("Configure as root, own process", asRoot);
+        Spread("Configure as a member, the helper", asMember);
+    } else {
+        std::fprintf(stderr, "  Configure through the helper not measured: %s\n", childError.c_str());
+    }
     if (threeSkipped.empty()) {
         Spread("Three networks, Go to first", threeToFirst);
         Spread("Three networks, Go to fifth", threeToFifth);
@@ -218,6 +272,17 @@ int main(int argc, char** argv) {
     const double snmp = bench::Median(peer);
     bench::PrintRow("Configure: Go to fifth datagram at the unit, median of " + std::to_string(configureRuns), "ms", 3,
                     configure);
+    if (childError.empty()) {
+        const double root = bench::Median(asRoot);
+        const double member = bench::Median(asMember);
+        bench::PrintRow("Configure as a member of the helper's group, through the helper: Go to fifth datagram, "
+                        "median of " +
+                            std::to_string(configureRuns) + " (peer: the same as root)",
+                        "ms", 3, member, root);
+        bench::PrintGoal(HelperGoal(), member - root <= kHelperGoalMs, Format("%.3f ms over", member - root));
+    } else {
+        bench::PrintSkippedGoal(HelperGoal(), childError);
+    }
     bench::PrintRow("Verify: whole command less its 2000 ms wait, median of " + std::to_string(verifyRuns) +
                         " (peer: snmpget round trip)",
                     "ms", 3, over, snmp);

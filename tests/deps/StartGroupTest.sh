@@ -46,6 +46,7 @@ declare -A needed=(
     [g++]="the C++ compiler"
     [pkg-config]="CMake's look-up of system libraries"
     [qt6-base-dev]="Qt 6 Widgets, the window system"
+    [libcap2-bin]="setcap and getcap: the build tree's port helper, put in place for Configure"
 )
 
 setup=$source_dir/scripts/setup.sh

@@ -1,6 +1,7 @@
 // The tool's Admin > Configure run again and again in one process, on the
-// headless window system: the program the soak and the no-helper tests run
-// as an ordinary user inside a private network (InstalledHelperTest.cpp).
+// headless window system: the program the helper tests run as an ordinary
+// user inside a private network (HelperConfigureTest.cpp, and beside the
+// installed helper, InstalledPackageTest.cpp).
 //
 //   install_configure_cycles <count> <ip address> <subnet mask> <gateway> <hardware address>
 //

@@ -1,22 +1,31 @@
 // An ordinary user's Configure, as the tool's code runs it in one process
 // (install_configure_cycles, ConfigureCycles.cpp), inside the private network
 // (root only: the test drops to the ordinary user as the install test does):
-// - without the port helper beside the program (the build tree, a copy of
-//   the program), with a helper that holds no right, or one that the user may
-//   not run (closed to a group as the README shows), it shows "Bind error",
-//   then "WSAEACCES:", and sends nothing; a member of that group sends;
-// - with the helper installed beside it and granted the right, 1,000
-//   Configures in a row each send their five replies from port 67, and the
-//   process holds as many descriptors and children, and as much memory, at
-//   the end as after the first.
+// - without the port helper beside the program (a copy of the program), with
+//   a helper that holds no right, or one that the user may not run (closed to
+//   a group as the package closes it), it shows "Bind error", then
+//   "WSAEACCES:", and sends nothing; for want of the group it adds the one
+//   hint line on standard error; a member of that group sends the five
+//   golden replies from port 67;
+// - a member's program killed mid-Configure leaves no helper and port 67 free;
+// - on three networks, a member's replies leave through the helper on every
+//   link that is up, and a link's refusal reaches the boxes as it does
+//   without the helper;
+// - with the helper installed beside it, closed to the group and granted the
+//   right, 1,000 Configures in a row of a member each send their five replies
+//   from port 67, and the process holds as many descriptors and children, and
+//   as much memory, at the end as after the first.
+#include "GoldenReplies.h"
 #include "InstallSupport.h"
 #include "OrdinaryUser.h"
+#include "PlainSockets.h"
 
 #include "GoldenPackets.h"
 #include "TypedFields.h"
 #include "NetworkPlan.h"
 #include "PrivateNetworkTest.h"
 #include "SanitizerBuild.h"
+#include "ThreeLinks.h"
 #include "UnitStandIn.h"
 #include "Waiting.h"
 
@@ -28,6 +37,11 @@
 #include <regex>
 #include <thread>
 
+#include <csignal>
+#include <dirent.h>
+#include <fstream>
+#include <sstream>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -50,11 +64,50 @@ constexpr const char kProgramFile[] = "bin/install_configure_cycles";
 // member unless a test makes it one.
 constexpr gid_t kHelperGroup = 65533;
 
-// The helper beside the program: none, there without the right, granted the
-// right, or granted it and open to kHelperGroup alone (root:group, 0750).
-enum class Helper { None, WithoutTheRight, Granted, GrantedToTheGroup };
+// The helper beside the program: none, there without the right, or granted it
+// and open to kHelperGroup alone (root:group, 0750), as the package leaves it.
+enum class Helper { None, WithoutTheRight, GrantedToTheGroup };
 
 const std::vector<std::string> kRefusedBoxes{"1 Bind error", "1 WSAEACCES:"};
+const std::string kHelperName = std::string(TARVELO_HELPER_FILE).substr(std::string(TARVELO_HELPER_FILE).rfind('/') + 1);
+
+// How often `line` is a line of `text`.
+int LinesEqualTo(const std::string& text, const std::string& line) {
+    int count = 0;
+    for (const auto& l : install::Lines(text)) count += l == line ? 1 : 0;
+    return count;
+}
+
+// The children of `parent` that run the helper.
+std::vector<pid_t> HelpersOf(pid_t parent) {
+    std::vector<pid_t> found;
+    DIR* proc = ::opendir("/proc");
+    if (proc == nullptr) return found;
+    while (const dirent* entry = ::readdir(proc)) {
+        const pid_t pid = std::atoi(entry->d_name);
+        if (pid <= 0) continue;
+        // "<pid> (<comm>) <state> <ppid> ..."
+        std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
+        std::string line;
+        if (!std::getline(stat, line)) continue;
+        const auto open = line.find('('), close = line.rfind(')');
+        if (open == std::string::npos || close == std::string::npos) continue;
+        std::istringstream rest(line.substr(close + 2));
+        std::string state;
+        pid_t ppid = 0;
+        rest >> state >> ppid;
+        if (ppid == parent && line.substr(open + 1, close - open - 1) == kHelperName) found.push_back(pid);
+    }
+    ::closedir(proc);
+    return found;
+}
+
+// True once none of `pids` exists any more, not even as a zombie.
+bool AllGone(const std::vector<pid_t>& pids) {
+    for (const pid_t pid : pids)
+        if (::kill(pid, 0) == 0 || errno != ESRCH) return false;
+    return true;
+}
 
 netns::TypedFields Fields(const netns::PrivateNetwork& network) {
     return {"10.77.0.20", netns::plan::kSubnetMask, netns::plan::kToolAddress, network.UnitMacText()};
@@ -106,13 +159,18 @@ protected:
 
     // Runs `program` as the ordinary user (a member of kHelperGroup if
     // `inGroup`) for `cycles` Configures; its output.
-    CyclesOutput Run(const std::string& program, int cycles, const std::string& logName, std::chrono::seconds limit,
-                     bool inGroup = false) {
+    netns::Argv CyclesArgv(const std::string& program, int cycles, bool inGroup) {
         const auto f = Fields(Network());
         auto argv =
             AsOrdinaryUser({program, std::to_string(cycles), f.ipAddress, f.subnetMask, f.gateway, f.hardwareAddress});
         if (inGroup)
             *std::find(argv.begin(), argv.end(), "--clear-groups") = "--groups=" + std::to_string(kHelperGroup);
+        return argv;
+    }
+
+    CyclesOutput Run(const std::string& program, int cycles, const std::string& logName, std::chrono::seconds limit,
+                     bool inGroup = false) {
+        const auto argv = CyclesArgv(program, cycles, inGroup);
         auto child = netns::ChildProcess::Start(argv, Dir().File(logName), {}, Dir().File(logName + ".errors"));
         EXPECT_TRUE(child.Valid());
         const int status = child.Wait(limit);
@@ -145,33 +203,57 @@ protected:
         if (granted.exitCode != 0) return install::Explain(grant, granted);
         return "";
     }
+
+    // InstallPrefix(name, Helper::GrantedToTheGroup), skipping the test where
+    // the temporary directory cannot hold a capability.
+    void GroupPrefix(const std::string& name, std::string* program) {
+        const auto prepared = InstallPrefix(name, Helper::GrantedToTheGroup, program);
+        if (prepared.find("setcap") != std::string::npos)
+            GTEST_SKIP() << "the temporary directory cannot hold a capability: " << prepared;
+        ASSERT_EQ(prepared, "");
+    }
 };
 
 TEST_F(HelperConfigure, WithoutAHelperItMayUseShowsBindErrorThenAccessAsBefore) {
     netns::UnitStandIn unit(Network(), Dir());
     ASSERT_EQ(unit.Listen(), "");
 
-    std::vector<std::pair<std::string, std::string>> programs;  // what, path
-    if (install::OthersMayRun(TARVELO_CONFIGURE_CYCLES))
-        programs.emplace_back("the build tree's program", TARVELO_CONFIGURE_CYCLES);
+    struct Case {
+        std::string what;
+        std::string program;
+        bool forWantOfTheGroup;  // the helper is there, and the user may not run it
+    };
+    std::vector<Case> cases;
+    // The build tree's program, with the helper start.sh may have put beside
+    // it for its own user (closed to others).
+    const bool staged = ::access(TARVELO_STAGED_HELPER, F_OK) == 0;
+    if (install::OthersMayRun(TARVELO_CONFIGURE_CYCLES) && !(staged && install::OthersMayRun(TARVELO_STAGED_HELPER)))
+        cases.push_back({"the build tree's program", TARVELO_CONFIGURE_CYCLES, staged});
     else
-        std::cout << "the build tree is closed to other users; only a copied program is tried\n";
+        std::cout << "the build tree is closed to other users, or its helper open to them; only copies are tried\n";
     std::string copied, ungranted, closed;
     ASSERT_EQ(InstallPrefix("copied", Helper::None, &copied), "");
-    programs.emplace_back("a copied program", copied);
+    cases.push_back({"a copied program", copied, false});
     ASSERT_EQ(InstallPrefix("ungranted", Helper::WithoutTheRight, &ungranted), "");
-    programs.emplace_back("a helper without the right", ungranted);
+    cases.push_back({"a helper without the right", ungranted, false});
     const auto closedToGroup = InstallPrefix("group", Helper::GrantedToTheGroup, &closed);
     if (closedToGroup.find("setcap") != std::string::npos)
         std::cout << "the temporary directory cannot hold a capability: the group case is left out\n";
     else
-        programs.emplace_back("a helper closed to a group the user is not in", closed);
+        cases.push_back({"a helper closed to a group the user is not in", closed, true});
 
-    for (std::size_t i = 0; i < programs.size(); ++i) {
-        SCOPED_TRACE(programs[i].first);
-        const auto out = Run(programs[i].second, 1, "cycles-" + std::to_string(i) + ".log", 60s);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        const auto logName = "cycles-" + std::to_string(i) + ".log";
+        const auto out = Run(cases[i].program, 1, logName, 60s);
         EXPECT_EQ(out.boxes, kRefusedBoxes);
         EXPECT_EQ(out.summary, "cycles=1 sent=0 boxes=2");
+        // The hint names the group only when the helper is there and closed to the user.
+        const bool forWantOfTheGroup = cases[i].forWantOfTheGroup;
+        EXPECT_EQ(LinesEqualTo(Log(logName + ".errors"), TARVELO_HELPER_HINT), forWantOfTheGroup ? 1 : 0)
+            << Log(logName + ".errors");
+        EXPECT_EQ(install::Lines(Log(logName + ".errors")).size(), forWantOfTheGroup ? 1u : 0u)
+            << Log(logName + ".errors");
     }
     // Nothing reached the unit: wait as long as a send would take to show.
     std::this_thread::sleep_for(500ms);
@@ -182,27 +264,71 @@ TEST_F(HelperConfigure, AMemberOfTheHelpersGroupSendsTheReplies) {
     netns::UnitStandIn unit(Network(), Dir());
     ASSERT_EQ(unit.Listen(), "");
     std::string program;
-    const auto prepared = InstallPrefix("group", Helper::GrantedToTheGroup, &program);
-    if (prepared.find("setcap") != std::string::npos)
-        GTEST_SKIP() << "the temporary directory cannot hold a capability: " << prepared;
-    ASSERT_EQ(prepared, "");
+    GroupPrefix("group", &program);
+    if (IsSkipped() || HasFatalFailure()) return;
 
     const auto out = Run(program, 1, "member.log", 60s, /*inGroup=*/true);
     EXPECT_EQ(out.boxes, std::vector<std::string>{});
     EXPECT_EQ(out.summary, "cycles=1 sent=5 boxes=0");
-    EXPECT_TRUE(netns::WaitUntil([&] { return unit.Record().datagrams.size() >= 5; }, 10s));
+    EXPECT_EQ(Log("member.log.errors"), "");
+    ASSERT_TRUE(netns::WaitUntil([&] { return unit.Record().datagrams.size() >= 5; }, 10s));
+    const auto record = unit.Record();
+    EXPECT_EQ(record.datagrams.size(), 5u);
+    EXPECT_EQ(install::GoldenRepliesFromPort67(record, install::GoldenReplyFor(Fields(Network()), Network())), 5u);
+}
+
+// Killed mid-Configure (SIGKILL: no chance to close anything), the program
+// leaves its helper nothing to serve: the helper ends, is no zombie of
+// anyone's (the test takes the orphans in and waits for them), and port 67
+// is free for a server.
+TEST_F(HelperConfigure, AMemberKilledMidConfigureLeavesNoHelperAndThePortFree) {
+    netns::UnitStandIn unit(Network(), Dir());
+    ASSERT_EQ(unit.Listen(), "");
+    std::string program;
+    GroupPrefix("group", &program);
+    if (IsSkipped() || HasFatalFailure()) return;
+
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    auto child = netns::ChildProcess::Start(CyclesArgv(program, 1000000, /*inGroup=*/true), Dir().File("killed.log"),
+                                            {}, Dir().File("killed.log.errors"));
+    ASSERT_TRUE(child.Valid());
+    // Mid-Configure: a helper of the program runs, and replies have gone out.
+    std::vector<pid_t> helpers;
+    const bool running = netns::WaitUntil(
+        [&] {
+            helpers = HelpersOf(child.Pid());
+            return !helpers.empty() && unit.Record().datagrams.size() >= 5;
+        },
+        30s);
+    ASSERT_TRUE(running) << "no Configure under way:\n" << Log("killed.log.errors");
+    ::kill(child.Pid(), SIGKILL);
+    const auto killed = std::chrono::steady_clock::now();
+    child.Wait(30s);
+
+    // Its helpers (the one seen, and one it may have started since) are
+    // orphans of ours now: each waited for here once it ended. The state
+    // needed: none left, not even as a zombie, and the port free.
+    const bool gone = netns::WaitUntil(
+        [&] {
+            for (const pid_t pid : HelpersOf(::getpid())) ::waitpid(pid, nullptr, WNOHANG);
+            return AllGone(helpers) && HelpersOf(::getpid()).empty() &&
+                   plain::SharingServerBind(netns::plan::kBootpServerPort) == 0;
+        },
+        30s);
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - killed);
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+    EXPECT_TRUE(gone) << "a helper is left, or port 67 is still held";
+    std::cout << "the helper was gone and the port free " << took.count() << " ms after the kill\n";
 }
 
 TEST_F(HelperConfigure, ThousandConfiguresThroughTheHelperSendEveryReplyAndLeaveNothingBehind) {
     netns::UnitStandIn unit(Network(), Dir());
     ASSERT_EQ(unit.Listen(), "");
     std::string program;
-    const auto prepared = InstallPrefix("installed", Helper::Granted, &program);
-    if (prepared.find("setcap") != std::string::npos)
-        GTEST_SKIP() << "the temporary directory cannot hold a capability: " << prepared;
-    ASSERT_EQ(prepared, "");
+    GroupPrefix("installed", &program);
+    if (IsSkipped() || HasFatalFailure()) return;
 
-    const auto out = Run(program, kSoakCycles, "soak.log", 240s);
+    const auto out = Run(program, kSoakCycles, "soak.log", 240s, /*inGroup=*/true);
     EXPECT_EQ(out.boxes, std::vector<std::string>{});
     EXPECT_EQ(out.short_, std::vector<std::string>{});
     EXPECT_EQ(out.summary, "cycles=" + std::to_string(kSoakCycles) +
@@ -228,19 +354,53 @@ TEST_F(HelperConfigure, ThousandConfiguresThroughTheHelperSendEveryReplyAndLeave
 #endif
 
     // Every reply reached the unit, from port 67, as the golden one.
-    const auto f = Fields(Network());
-    const auto expected = golden::BootpReplyFor(golden::AddressBytes(f.ipAddress), golden::AddressBytes(f.subnetMask),
-                                                golden::AddressBytes(f.gateway), Network().UnitHardwareAddress());
     const std::size_t all = std::size_t(kSoakCycles * kRepliesPerCycle);
     netns::WaitUntil([&] { return unit.Record().datagrams.size() >= all; }, 30s);
     const auto record = unit.Record();
     EXPECT_EQ(record.datagrams.size(), all);
-    std::size_t golden = 0;
-    for (const auto& d : record.datagrams)
-        if (d.fromAddress == netns::plan::kToolAddress && d.fromPort == netns::plan::kBootpServerPort &&
-            d.toAddress == netns::plan::kLimitedBroadcast && d.bytes == expected)
-            ++golden;
-    EXPECT_EQ(golden, all);
+    EXPECT_EQ(install::GoldenRepliesFromPort67(record, install::GoldenReplyFor(Fields(Network()), Network())), all);
 }
+
+// The tool's side on three networks (the office's with the default route,
+// the unit's, and one down): the helper sends as the layer does, on each link
+// that is up, and a packet filter's refusal on one of them comes back to the
+// program as the error of each send.
+class HelperOnThreeNetworks : public HelperConfigure {
+protected:
+    netns::Layout NetworkLayout() const override { return netns::Layout::ThreeNetworks; }
+
+    // One Configure of a member, the office's link refusing or not: the
+    // boxes, and the replies on each link.
+    void ConfigureOnThreeLinks(bool officeRefuses) {
+        std::string program;
+        GroupPrefix("group", &program);
+        if (IsSkipped() || HasFatalFailure()) return;
+        netns::ThreeLinks links(Network(), Dir());
+        ASSERT_EQ(links.Start(), "");
+        if (officeRefuses) {
+            bool noFilter = false;
+            if (const std::string error = links.Refuse(links.office, &noFilter); !error.empty()) {
+                if (noFilter) GTEST_SKIP() << "no packet filter in the tool's namespace: " << error;
+                FAIL() << error;
+            }
+        }
+        const auto out = Run(program, 1, "member.log", 60s, /*inGroup=*/true);
+        std::vector<std::string> boxes;
+        if (officeRefuses)
+            for (int i = 0; i < kRepliesPerCycle; ++i) boxes.insert(boxes.end(), {"1 sendto failure", "1 WSAEACCES:"});
+        EXPECT_EQ(out.boxes, boxes);
+        const auto golden = install::GoldenReplyFor(Fields(Network()), Network());
+        netns::ExpectFiveGoldenReplies(links.RepliesOn(links.unit), golden);
+        if (officeRefuses)
+            EXPECT_EQ(links.RepliesOn(links.office).size(), 0u);
+        else
+            netns::ExpectFiveGoldenReplies(links.RepliesOn(links.office), golden);
+        links.ExpectNothingOnTheDownLink();
+    }
+};
+
+TEST_F(HelperOnThreeNetworks, AMembersRepliesLeaveOnEveryLinkThatIsUp) { ConfigureOnThreeLinks(false); }
+
+TEST_F(HelperOnThreeNetworks, ALinksRefusalReachesTheBoxesAsWithoutTheHelper) { ConfigureOnThreeLinks(true); }
 
 }  // namespace

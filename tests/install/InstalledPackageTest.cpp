@@ -1,18 +1,25 @@
 // The built package on this machine (root only; otherwise skipped with the
-// reason): dpkg -i grants the port helper, and it alone, cap_net_bind_service
-// (and takes an old grant off the program); the installed program starts and
-// holds no capability, so code that a user has it load binds no privileged
-// port; an ordinary user's Configure inside a private network binds port 67
-// through the helper and sends its five datagrams; purging removes every file.
+// reason): dpkg -i leaves the port helper to the group named after the
+// program (root:<group> 0750, a statoverride) and grants it, and it alone,
+// cap_net_bind_service (and takes an old grant off the program); an upgrade
+// from the package before replaces the old grant and mode; the installed
+// program starts and holds no capability, so code that a user has it load
+// binds no privileged port; a group member's Configure inside a private
+// network sends its five golden replies from port 67, another user sees the
+// refusal and the hint line; a hostile member never shares port 67 with a
+// DHCP server; purging removes every file and the statoverride.
 //
 // These tests change the system. They take the lock "dpkg" (one at a time
 // within a run) and a lock file of the machine (one at a time across build
 // trees and runs on one machine), refuse to run while a package of the same name is installed already, and
 // purge what they installed, also when they fail; should one die first, the
 // test install.purge_leftover purges it.
+#include "GoldenReplies.h"
 #include "InstallSupport.h"
 #include "OrdinaryUser.h"
+#include "PlainSockets.h"
 #include "SystemPackage.h"
+#include "ToolAtKeyboard.h"
 #include "UserAtKeyboard.h"
 #include "VirtualDisplay.h"
 
@@ -36,7 +43,14 @@
 #include <regex>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <csignal>
+#include <dirent.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -83,6 +97,14 @@ public:
         return install::InstallPackageFile(deb);
     }
 
+    // Installs another build of the package (an older one, an upgrade) in
+    // its place; "" once installed.
+    std::string InstallFile(const std::string& deb) {
+        install::MarkInstalled();
+        m_installed = true;
+        return install::InstallPackageFile(deb);
+    }
+
     // "" once purged (or when nothing was installed).
     std::string Purge() {
         if (!m_installed) return "";
@@ -102,6 +124,7 @@ public:
     const std::string& Name() { return m_facts["name"]; }
     const std::string& Program() { return m_facts["program"]; }
     const std::string& Helper() { return m_facts["helper"]; }
+    const std::string& Group() { return m_facts["group"]; }
 
 private:
     // Waits for the machine's lock; "" once held.
@@ -154,12 +177,113 @@ std::string Capabilities(const std::string& path) {
     return result.output;
 }
 
-TEST_F(InstalledPackage, GivesTheHelperAloneTheRightToBindPort67) {
-    EXPECT_EQ(install::PackageStatus(m_package.Name()), "installed");
+// "root tarvelo 0750" and the like: the file's owner, group and mode.
+std::string OwnerGroupMode(const std::string& path) {
+    const netns::Argv argv{"stat", "-c", "%U %G %a", path};
+    return netns::RunProgram(argv).output;
+}
+
+// What dpkg-statoverride records for a file: "" for nothing.
+std::string StatOverride(const std::string& path) {
+    return netns::RunProgram({"dpkg-statoverride", "--list", path}).output;
+}
+
+// The helper's own exit status and words when `argv` (an ordinary user's)
+// runs it with no socket pair: a user who may run it gets its usage line.
+netns::RunResult RunHelperAs(const netns::Argv& argv) { return netns::RunProgram(argv); }
+
+gid_t GroupId(const std::string& name) {
+    const group* entry = ::getgrnam(name.c_str());
+    return entry != nullptr ? entry->gr_gid : gid_t(-1);
+}
+
+// `argv` run as the ordinary user, a member of the group `gid`.
+netns::Argv AsGroupMember(const netns::Argv& argv, gid_t gid) {
+    auto dropped = AsOrdinaryUser(argv);
+    *std::find(dropped.begin(), dropped.end(), "--clear-groups") = "--groups=" + std::to_string(gid);
+    return dropped;
+}
+
+// The helper as the package leaves it: root:<group>, 0750, the right alone;
+// the statoverride that keeps the first two; the members' and the others'
+// way to it.
+void ExpectHelperLeftToTheGroup(PackageOnMachine& package) {
+    const auto& helper = package.Helper();
+    EXPECT_NE(GroupId(package.Group()), gid_t(-1)) << "no group " << package.Group();
+    EXPECT_EQ(OwnerGroupMode(helper), "root " + package.Group() + " 750\n");
+    EXPECT_EQ(StatOverride(helper), "root " + package.Group() + " 750 " + helper + "\n");
     // "/usr/libexec/tarvelo/bind-udp-port cap_net_bind_service=ep": that right
     // alone, effective and permitted; the program none.
+    EXPECT_EQ(Capabilities(helper), helper + " cap_net_bind_service=ep\n");
+    EXPECT_EQ(Capabilities(package.Program()), "");
+    // A member may run it (and, not run by the program, gets its usage line);
+    // another user may not run it at all.
+    const auto member = RunHelperAs(AsGroupMember({helper}, GroupId(package.Group())));
+    EXPECT_EQ(member.exitCode, 2) << member.Both();
+    EXPECT_THAT(member.Both(), HasSubstr("usage"));
+    const auto other = RunHelperAs(AsOrdinaryUser({helper}));
+    EXPECT_NE(other.exitCode, 2) << other.Both();
+    EXPECT_THAT(other.Both(), HasSubstr("Permission denied"));
+}
+
+TEST_F(InstalledPackage, LeavesTheHelperToTheGroupAndGivesItAloneTheRightToBindPort67) {
+    EXPECT_EQ(install::PackageStatus(m_package.Name()), "installed");
+    ExpectHelperLeftToTheGroup(m_package);
+}
+
+// An administrator's own override of the helper is left as it is; the grant
+// follows it.
+TEST_F(InstalledPackage, ConfiguringKeepsAnAdministratorsOverride) {
+    const netns::Argv own{"dpkg-statoverride", "--remove", m_package.Helper()};
+    ASSERT_EQ(netns::RunProgram(own).exitCode, 0);
+    const netns::Argv add{"dpkg-statoverride", "--update", "--add", "root", "root", "0700", m_package.Helper()};
+    const auto added = netns::RunProgram(add);
+    ASSERT_EQ(added.exitCode, 0) << install::Explain(add, added);
+    const netns::Argv configure{"/var/lib/dpkg/info/" + m_package.Name() + ".postinst", "configure", "1.0.0-3"};
+    const auto configured = netns::RunProgram(configure);
+    ASSERT_EQ(configured.exitCode, 0) << install::Explain(configure, configured);
+    EXPECT_EQ(OwnerGroupMode(m_package.Helper()), "root root 700\n");
     EXPECT_EQ(Capabilities(m_package.Helper()), m_package.Helper() + " cap_net_bind_service=ep\n");
-    EXPECT_EQ(Capabilities(m_package.Program()), "");
+}
+
+// The package before this one (1.0.0-2), rebuilt from this one with its own
+// post-install step and mode: its helper open to everyone and granted the
+// right. Upgrading from it replaces the mode and the grant.
+TEST_F(InstalledPackage, UpgradingFromThePackageBeforeLeavesTheHelperToTheGroup) {
+    std::string error;
+    const auto deb = install::BuiltPackage(error);
+    ASSERT_NE(deb, "") << error;
+    netns::TempDir dir;
+    const auto tree = dir.File("tree");
+    const netns::Argv unpack{"dpkg-deb", "--raw-extract", deb, tree};
+    ASSERT_EQ(netns::RunProgram(unpack).exitCode, 0);
+    std::string postinst = netns::ReadFile(TARVELO_OLD_POSTINST);
+    for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
+             {"@TARVELO_INSTALLED_PROGRAM@", m_package.Program()}, {"@TARVELO_INSTALLED_HELPER@", m_package.Helper()}})
+        for (std::size_t at; (at = postinst.find(name)) != std::string::npos;) postinst.replace(at, name.size(), value);
+    {
+        std::ofstream(tree + "/DEBIAN/postinst") << postinst;
+    }
+    std::string control = netns::ReadFile(tree + "/DEBIAN/control");
+    control = std::regex_replace(control, std::regex("\nVersion: [^\n]+"), "\nVersion: 1.0.0-2");
+    {
+        std::ofstream(tree + "/DEBIAN/control") << control;
+    }
+    fs::remove(tree + "/DEBIAN/postrm");
+    ASSERT_EQ(chmod((tree + m_package.Helper()).c_str(), 0755), 0);
+    const auto old = dir.File("tarvelo_1.0.0-2.deb");
+    const netns::Argv build{"dpkg-deb", "--root-owner-group", "--build", tree, old};
+    const auto built = netns::RunProgram(build);
+    ASSERT_EQ(built.exitCode, 0) << install::Explain(build, built);
+
+    ASSERT_EQ(m_package.Purge(), "");
+    ASSERT_EQ(m_package.InstallFile(old), "");
+    EXPECT_EQ(OwnerGroupMode(m_package.Helper()), "root root 755\n");
+    EXPECT_EQ(Capabilities(m_package.Helper()), m_package.Helper() + " cap_net_bind_service=ep\n");
+    EXPECT_EQ(StatOverride(m_package.Helper()), "");
+
+    ASSERT_EQ(m_package.InstallFile(deb), "");
+    ExpectHelperLeftToTheGroup(m_package);
 }
 
 // The first package granted the program the right; configuring this one, as
@@ -214,9 +338,11 @@ TEST_F(InstalledPackage, RemovingAndPurgingLeaveNothingBehind) {
     const auto removed = install::PackageStatus(m_package.Name());
     EXPECT_TRUE(removed == "not-installed" || removed == "config-files") << removed;
 
+    EXPECT_NE(StatOverride(m_package.Helper()), "") << "removing keeps the configuration, the override with it";
     ASSERT_EQ(m_package.Purge(), "");
     EXPECT_EQ(install::PackageStatus(m_package.Name()), "not-installed");
     EXPECT_EQ(install::PackageFiles(m_package.Name()), std::vector<std::string>{});
+    EXPECT_EQ(StatOverride(m_package.Helper()), "");
 }
 
 // ---- An ordinary user's Configure on a private network -----------------------
@@ -231,7 +357,7 @@ protected:
     }
 };
 
-TEST_F(OrdinaryUserConfigure, BindsPort67AndSendsTheFiveReplies) {
+TEST_F(OrdinaryUserConfigure, AGroupMemberBindsPort67AndSendsTheFiveReplies) {
     // Only through the helper can an ordinary user bind port 67 here.
     const auto start = netns::RunProgram({"sysctl", "-n", "net.ipv4.ip_unprivileged_port_start"});
     ASSERT_EQ(start.exitCode, 0) << start.Both();
@@ -249,8 +375,8 @@ TEST_F(OrdinaryUserConfigure, BindsPort67AndSendsTheFiveReplies) {
     auto environment = home.Environment();
     environment.push_back("DISPLAY=" + display.Name());
     environment.push_back("QT_QPA_PLATFORM=xcb");
-    auto program =
-        netns::ChildProcess::Start(AsOrdinaryUser({m_package.Program()}), Dir().File("program.log"), environment);
+    auto program = netns::ChildProcess::Start(AsGroupMember({m_package.Program()}, GroupId(m_package.Group())),
+                                              Dir().File("program.log"), environment);
     ASSERT_TRUE(program.Valid());
 
     const auto main = user.WaitForWindow("Tarvelo", 30s);
@@ -259,24 +385,10 @@ TEST_F(OrdinaryUserConfigure, BindsPort67AndSendsTheFiveReplies) {
     EXPECT_EQ(credentials.uid, kOrdinaryUser);
     EXPECT_EQ(credentials.effective, 0u) << "the program holds a capability: " << std::hex << credentials.effective;
 
-    // Admin > Configure, as the user chooses it: Alt+A, then C.
-    ASSERT_EQ(user.Focus(main), "");
-    ASSERT_EQ(user.Keys({"alt+a"}), "");
-    ASSERT_TRUE(user.WaitForNewWindow({main}, 10s)) << "the Admin menu did not open";
-    ASSERT_EQ(user.Keys({"c"}), "");
-    const auto dialog = user.WaitForWindow("BootP Parameters", 10s);
-    ASSERT_NE(dialog, "") << "no parameters dialog; shown: " << user.Describe();
-
-    // The four fields in their tab order, then Enter for Go.
+    // Admin > Configure, as the user chooses it: Alt+A, then C, the fields, Enter.
     const netns::TypedFields fields{"10.77.0.20", netns::plan::kSubnetMask, netns::plan::kToolAddress,
                                     Network().UnitMacText()};
-    ASSERT_EQ(user.Focus(dialog), "");
-    for (const auto& text : {fields.ipAddress, fields.subnetMask, fields.gateway}) {
-        ASSERT_EQ(user.Type(text), "");
-        ASSERT_EQ(user.Keys({"Tab"}), "");
-    }
-    ASSERT_EQ(user.Type(fields.hardwareAddress), "");
-    ASSERT_EQ(user.Keys({"Return"}), "");
+    ASSERT_EQ(install::ConfigureAtKeyboard(user, main, fields), "");
 
     const bool sent = netns::WaitUntil([&] { return unit.Record().datagrams.size() >= 5; }, 30s);
     EXPECT_TRUE(sent) << "the unit received " << unit.Record().datagrams.size()
@@ -284,24 +396,14 @@ TEST_F(OrdinaryUserConfigure, BindsPort67AndSendsTheFiveReplies) {
                       << Log("program.log");
 
     // Admin > Exit; the program ends with status 0.
-    if (!user.Focus(main).empty() || !user.Keys({"alt+a"}).empty() || !user.WaitForNewWindow({main}, 10s) ||
-        !user.Keys({"x"}).empty())
-        ADD_FAILURE() << "could not choose Admin > Exit; shown: " << user.Describe();
+    if (const auto error = install::ExitAtKeyboard(user, main); !error.empty()) ADD_FAILURE() << error;
     const int status = program.Wait(20s);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
     if (status == -1) program.Stop();
 
-    const auto expected =
-        golden::BootpReplyFor(golden::AddressBytes(fields.ipAddress), golden::AddressBytes(fields.subnetMask),
-                              golden::AddressBytes(fields.gateway), Network().UnitHardwareAddress());
     const auto record = unit.Record();
-    ASSERT_EQ(record.datagrams.size(), 5u);
-    for (const auto& d : record.datagrams) {
-        EXPECT_EQ(d.fromAddress, netns::plan::kToolAddress);
-        EXPECT_EQ(d.fromPort, netns::plan::kBootpServerPort);
-        EXPECT_EQ(d.toAddress, netns::plan::kLimitedBroadcast);
-        EXPECT_EQ(d.bytes, expected);
-    }
+    EXPECT_EQ(record.datagrams.size(), 5u);
+    EXPECT_EQ(install::GoldenRepliesFromPort67(record, install::GoldenReplyFor(fields, Network())), 5u);
 }
 
 // ---- Code that a user has the program load -----------------------------------
@@ -365,6 +467,197 @@ TEST_F(LoadedCode, BindsNoPrivilegedPortInTheInstalledProgram) {
     const auto result = netns::RunProgram(grant);
     ASSERT_EQ(result.exitCode, 0) << install::Explain(grant, result);
     EXPECT_EQ(Attack(granted, plugins, "granted.log"), (std::vector<std::string>{"tcp bound", "udp bound"}));
+}
+
+// ---- The installed helper beside the tool's code, and a hostile member --------
+
+// The tool's Configure (install_configure_cycles) and a hostile member's
+// attack (install_port_attack), each run in a prefix of its own beside a hard
+// link of the installed helper, which is the installed file itself: the same
+// owner, group, mode and grant.
+class InstalledHelper : public WithPackage<netns::PrivateNetworkTest> {
+protected:
+    void SetUp() override {
+        WithPackage<netns::PrivateNetworkTest>::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        const int start = privileges::UnprivilegedPortStart();
+        ASSERT_GT(start, netns::plan::kBootpServerPort)
+            << "ports from " << start << " are open to every user: the test would prove nothing";
+        m_group = GroupId(m_package.Group());
+        ASSERT_NE(m_group, gid_t(-1));
+    }
+    void TearDown() override {
+        for (const auto& link : m_links) ::unlink(link.c_str());
+        WithPackage<netns::PrivateNetworkTest>::TearDown();
+    }
+
+    // `program` copied into a prefix of its own, the installed helper linked
+    // beside it; the copy's path.
+    std::string BesideTheHelper(const std::string& program) {
+        const auto name = fs::path(program).filename().string();
+        const auto prefix = Dir().File(name + "-prefix");
+        const auto copy = prefix + "/bin/" + name;
+        const auto link = prefix + "/" + TARVELO_HELPER_FILE;
+        if (fs::exists(link)) return copy;  // made for an earlier run
+        EXPECT_EQ(install::CopyProgram(program, copy), "");
+        fs::create_directories(fs::path(link).parent_path());
+        if (::link(m_package.Helper().c_str(), link.c_str()) != 0) {
+            ADD_FAILURE() << "cannot link " << m_package.Helper() << " to " << link << ": " << std::strerror(errno);
+            return copy;
+        }
+        m_links.push_back(link);
+        EXPECT_EQ(install::OpenToEveryone(Dir().Path(), copy), "");
+        EXPECT_EQ(install::OpenToEveryone(Dir().Path(), fs::path(link).parent_path()), "");
+        return copy;
+    }
+
+    // One Configure of the tool's code, as a member or not; its output.
+    netns::RunResult Configure(bool member) {
+        const auto f = Fields();
+        const netns::Argv argv{BesideTheHelper(TARVELO_CONFIGURE_CYCLES), "1", f.ipAddress, f.subnetMask, f.gateway,
+                               f.hardwareAddress};
+        return netns::RunProgram(member ? AsGroupMember(argv, m_group) : AsOrdinaryUser(argv));
+    }
+
+    netns::TypedFields Fields() {
+        return {"10.77.0.20", netns::plan::kSubnetMask, netns::plan::kToolAddress, Network().UnitMacText()};
+    }
+
+    gid_t m_group = gid_t(-1);
+    std::vector<std::string> m_links;
+};
+
+TEST_F(InstalledHelper, AnotherUserSeesTheRefusalAndTheHintAMemberSendsTheGoldenReplies) {
+    netns::UnitStandIn unit(Network(), Dir());
+    ASSERT_EQ(unit.Listen(), "");
+
+    const auto other = Configure(/*member=*/false);
+    EXPECT_EQ(other.exitCode, 0) << other.Both();
+    EXPECT_THAT(other.output, HasSubstr("box 1 Bind error\nbox 1 WSAEACCES:\n"));
+    EXPECT_THAT(other.output, HasSubstr("cycles=1 sent=0 boxes=2"));
+    EXPECT_EQ(other.errors, std::string(TARVELO_HELPER_HINT) + "\n");
+
+    const auto member = Configure(/*member=*/true);
+    EXPECT_EQ(member.exitCode, 0) << member.Both();
+    EXPECT_THAT(member.output, HasSubstr("cycles=1 sent=5 boxes=0"));
+    EXPECT_EQ(member.errors, "");
+    ASSERT_TRUE(netns::WaitUntil([&] { return unit.Record().datagrams.size() >= 5; }, 30s));
+    const auto record = unit.Record();
+    // The member's five are all the unit received: the other user's sent none.
+    EXPECT_EQ(record.datagrams.size(), 5u);
+    EXPECT_EQ(install::GoldenRepliesFromPort67(record, install::GoldenReplyFor(Fields(), Network())), 5u);
+}
+
+// A stand-in DHCP server in the tool's network, as Debian's dnsmasq binds
+// with --bind-interfaces: root, SO_REUSEADDR and SO_REUSEPORT, 0.0.0.0:67.
+class StandInServer {
+public:
+    // The errno of its bind; 0 once it holds the port.
+    int Bind() { return plain::BindSharing(netns::plan::kBootpServerPort, &m_fd); }
+    // How many datagrams arrive before none has come for a while that only
+    // a lost one would need.
+    int Received(int expected) {
+        int count = 0;
+        char buffer[2048];
+        pollfd entry = {m_fd, POLLIN, 0};
+        while (count < expected && ::poll(&entry, 1, 10000) == 1)
+            if (::recv(m_fd, buffer, sizeof buffer, 0) >= 0) ++count;
+        return count;
+    }
+    ~StandInServer() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+
+private:
+    int m_fd = -1;
+};
+
+class HostileMember : public InstalledHelper {
+protected:
+    // Starts the attack as a member; its report once it holds what it got.
+    std::map<std::string, std::string> Attack(netns::ChildProcess* attacker) {
+        const netns::Argv argv{BesideTheHelper(TARVELO_PORT_ATTACK), netns::plan::kToolInterface};
+        *attacker = netns::ChildProcess::Start(AsGroupMember(argv, m_group), Dir().File("attack.log"), {},
+                                               Dir().File("attack.errors"));
+        EXPECT_TRUE(attacker->Valid());
+        std::map<std::string, std::string> report;
+        const bool holding = netns::WaitUntil(
+            [&] { return Log("attack.log").find("holding") != std::string::npos || !attacker->Running(); }, 30s);
+        EXPECT_TRUE(holding) << Log("attack.errors");
+        for (const auto& line : install::Lines(Log("attack.log"))) {
+            const auto space = line.find(' ');
+            report[line.substr(0, space)] = space == std::string::npos ? "" : line.substr(space + 1);
+        }
+        return report;
+    }
+
+    // Five unicast datagrams from the unit's side to the tool's port 67, one after another.
+    void SendUnicasts() {
+        for (int i = 0; i < kUnicasts; ++i) {
+            netns::UnitStandIn sender(Network(), Dir(), "sender-" + std::to_string(m_sent++));
+            ASSERT_EQ(sender.SendLater(netns::plan::kUnitAddress, 5000, netns::plan::kToolAddress,
+                                       netns::plan::kBootpServerPort, 0),
+                      "");
+            ASSERT_TRUE(netns::WaitUntil([&] { return sender.Finished(); }, 30s));
+        }
+    }
+
+    static constexpr int kUnicasts = 5;
+    int m_sent = 0;
+};
+
+// Whatever the member does to the descriptors it holds (a copy bound to the
+// device, both sharing options set during the bind and after it), the port
+// is the helper's alone while it holds it: the server's bind fails as against
+// any program that binds without sharing; the copy is bound nowhere, a raw
+// socket is refused. Once the attacker is killed the helper is gone, the
+// server binds, and every unicast datagram sent to it reaches it.
+TEST_F(HostileMember, HoldingThePortFirstSharesItWithNoServer) {
+    GiveUnitAddress(netns::plan::kUnitAddress);
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    netns::ChildProcess attacker;
+    const auto report = Attack(&attacker);
+    EXPECT_EQ(report.at("bind"), "0");
+    EXPECT_EQ(report.at("getsockname-port"), "67");
+    EXPECT_EQ(report.at("copy-port"), "0");
+    EXPECT_EQ(report.at("copy-bind"), std::to_string(EACCES));
+    EXPECT_EQ(report.at("raw"), std::to_string(EPERM));
+
+    StandInServer blocked;
+    EXPECT_EQ(blocked.Bind(), EADDRINUSE) << "the server shares port 67 with the member's helper";
+
+    ::kill(attacker.Pid(), SIGKILL);
+    attacker.Wait(30s);
+    const bool freed = netns::WaitUntil(
+        [&] {
+            while (::waitpid(-1, nullptr, WNOHANG) > 0) {
+            }
+            StandInServer probe;
+            return probe.Bind() == 0;
+        },
+        30s);
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+    EXPECT_TRUE(freed) << "port 67 is still held after the attacker was killed";
+
+    StandInServer server;
+    ASSERT_EQ(server.Bind(), 0);
+    SendUnicasts();
+    EXPECT_EQ(server.Received(kUnicasts), kUnicasts);
+}
+
+// With the server running first, the member's bind through the helper fails
+// (the helper shares nothing), and the server receives every unicast.
+TEST_F(HostileMember, AgainstARunningServerGetsNothing) {
+    GiveUnitAddress(netns::plan::kUnitAddress);
+    StandInServer server;
+    ASSERT_EQ(server.Bind(), 0);
+    netns::ChildProcess attacker;
+    const auto report = Attack(&attacker);
+    EXPECT_EQ(report.at("bind"), "10048");  // WSAEADDRINUSE
+    EXPECT_EQ(report.at("copy-port"), "0");
+    SendUnicasts();
+    EXPECT_EQ(server.Received(kUnicasts), kUnicasts);
+    attacker.Stop(SIGKILL);
 }
 
 }  // namespace

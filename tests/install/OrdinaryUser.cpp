@@ -13,8 +13,11 @@ namespace install {
 namespace fs = std::filesystem;
 
 netns::Argv AsOrdinaryUser(const netns::Argv& argv) {
+    // setpriv runs the program it is given while it still holds root's
+    // capabilities (file permissions do not stop it); env, run first, runs
+    // the program as the ordinary user alone.
     netns::Argv dropped{"setpriv", "--reuid=" + std::to_string(kOrdinaryUser),
-                        "--regid=" + std::to_string(kOrdinaryGroup), "--clear-groups", "--"};
+                        "--regid=" + std::to_string(kOrdinaryGroup), "--clear-groups", "--", "env", "--"};
     dropped.insert(dropped.end(), argv.begin(), argv.end());
     return dropped;
 }

@@ -109,6 +109,7 @@ TEST_F(Package, ControlDataNamesTheToolAndItsComputedDependencies) {
     for (const char* library : {"libc6", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6"})
         EXPECT_TRUE(names.count(library)) << library << " missing from Depends: " << depends;
     EXPECT_TRUE(names.count("libcap2-bin")) << "setcap, for the post-install step: " << depends;
+    EXPECT_TRUE(names.count("adduser")) << "addgroup, for the post-install step: " << depends;
     EXPECT_TRUE(std::regex_search(depends, std::regex(R"(libc6 \(>= [0-9.]+\))"))) << depends;
 
     const auto description = Field("Description");
@@ -117,7 +118,7 @@ TEST_F(Package, ControlDataNamesTheToolAndItsComputedDependencies) {
     for (const auto& l : lines) EXPECT_LE(l.size(), 80u) << l;
 }
 
-TEST_F(Package, PostInstallStepGrantsTheHelperAloneThePort67Right) {
+TEST_F(Package, MaintainerScriptsLeaveTheHelperToTheGroupAndGrantItAloneThePort67Right) {
     netns::TempDir dir;
     const auto control = dir.File("control");
     DpkgDeb({"--control", m_deb, control});
@@ -131,6 +132,15 @@ TEST_F(Package, PostInstallStepGrantsTheHelperAloneThePort67Right) {
     EXPECT_THAT(script, HasSubstr("program=" + m_facts.at("program") + "\n"));
     EXPECT_THAT(script, HasSubstr("helper=" + m_facts.at("helper") + "\n"));
     EXPECT_THAT(script, HasSubstr("setcap cap_net_bind_service=ep \"$helper\""));
+    // The group, then owner, group and mode, then the grant: a change of
+    // group would drop the capability.
+    EXPECT_THAT(script, HasSubstr("group=" + m_facts.at("group") + "\n"));
+    const auto group = script.find("addgroup --quiet --system \"$group\"");
+    const auto mode = script.find("dpkg-statoverride --update --add root \"$group\" 0750 \"$helper\"");
+    const auto grant = script.find("setcap cap_net_bind_service=ep \"$helper\"");
+    EXPECT_NE(group, std::string::npos);
+    EXPECT_NE(mode, std::string::npos);
+    EXPECT_TRUE(group < mode && mode < grant) << script;
     // The program is only ever relieved of a capability, never given one.
     EXPECT_THAT(script, HasSubstr("setcap -r \"$program\""));
     EXPECT_THAT(script, ::testing::Not(HasSubstr("=ep \"$program\"")));
@@ -138,6 +148,15 @@ TEST_F(Package, PostInstallStepGrantsTheHelperAloneThePort67Right) {
     const auto parse = netns::RunProgram({"sh", "-n", postinst});
     EXPECT_EQ(parse.exitCode, 0) << parse.Both();
     EXPECT_TRUE(fs::exists(control + "/md5sums"));
+
+    // Purging removes the override again.
+    const auto postrm = control + "/postrm";
+    ASSERT_EQ(stat(postrm.c_str(), &st), 0) << "no postrm";
+    EXPECT_EQ(st.st_mode & 07777, 0755u);
+    const auto removal = netns::ReadFile(postrm);
+    EXPECT_THAT(removal, HasSubstr("helper=" + m_facts.at("helper") + "\n"));
+    EXPECT_THAT(removal, HasSubstr("dpkg-statoverride --remove \"$helper\""));
+    EXPECT_EQ(netns::RunProgram({"sh", "-n", postrm}).exitCode, 0);
 }
 
 TEST_F(Package, LintianReportsNoError) {

@@ -3,27 +3,33 @@
 // beside it; inside a private network namespace it gives up the right to
 // bind privileged ports for itself (the helper, started as root there, still
 // has it), so that every bind of port 67 it makes goes through the helper.
+// The program's socket then stands for the helper's: it answers getsockname
+// as the bound socket would, its sends go out from port 67, and what the
+// program holds is no socket bound to the port whatever it does to it.
 #include "Descriptors.h"
 #include "HelperPorts.h"
 #include "Layer.h"
 #include "Namespace.h"
+#include "PlainSockets.h"
 #include "Privileges.h"
 
-#include <cerrno>
-#include <sys/wait.h>
+#include <vector>
 
 namespace {
 
 constexpr ws::u_short kPort = helperports::kFirst;
+constexpr ws::u_short kDestinationPort = helperports::kDestinationPort;
 constexpr int kUnprivilegedPortStart = 1024;
 
 ws::u_short OtherPort() { return ws::u_short(helperports::OtherPrivilegedPort()); }
 
 // The layer's answer to a bind of a new socket of `type`; the socket is left
 // open in *kept when one is given.
-int BindNew(int type, ws::u_long address, ws::u_short port, SOCKET* kept = nullptr) {
+int BindNew(int type, ws::u_long address, ws::u_short port, SOCKET* kept = nullptr, bool broadcast = true) {
     const SOCKET s = socket(AF_INET, type, 0);
     if (s == INVALID_SOCKET) return WSAGetLastError();
+    const int on = 1;
+    if (broadcast) setsockopt(s, SOL_SOCKET, SO_BROADCAST, reinterpret_cast<const char*>(&on), sizeof on);
     const sockaddr_in local = layer::Address(address, port);
     const int result = bind(s, layer::AsAddress(local), sizeof local) == 0 ? 0 : WSAGetLastError();
     if (kept != nullptr && result == 0) {
@@ -34,56 +40,147 @@ int BindNew(int type, ws::u_long address, ws::u_short port, SOCKET* kept = nullp
     return result;
 }
 
-bool NoChildLeft() {
-    siginfo_t info{};
-    return ::waitid(P_ALL, 0, &info, WEXITED | WNOHANG) != 0 && errno == ECHILD;
+// The layer's answer to a send of `size` bytes to address:port.
+int SendFrom(SOCKET s, ws::u_long address, ws::u_short port, int size = 300, int flags = 0) {
+    const std::vector<char> bytes(std::size_t(size), 'B');
+    const sockaddr_in to = layer::Address(address, port);
+    const int result = sendto(s, bytes.data(), size, flags, layer::AsAddress(to), sizeof to);
+    if (result == SOCKET_ERROR) return WSAGetLastError();
+    return result == size ? 0 : -1;
 }
+
+// What a test without the privilege made while it still had it: a unit's
+// client on the destination port, and a server as a DHCP server binds.
+struct MadeWithThePrivilege {
+    plain::Listener unit{kDestinationPort};
+    plain::SharingServer server;
+    bool NoChildLeft() const { return plain::ChildrenBut(server.Pid()) == 0; }
+};
 
 template <class Body>
 void WithoutThePrivilege(Body body) {
-    const netns::Run run = netns::RunInPrivateNetwork([&](netns::ChildReport& report) {
-        const std::string set = privileges::SetUnprivilegedPortStart(kUnprivilegedPortStart);
-        if (!set.empty() && privileges::UnprivilegedPortStart() <= kPort) {
-            report.Skip("the unprivileged port range cannot be set: " + set);
-            return;
-        }
-        WSADATA data;
-        report.ExpectEqual(WSAStartup(layer::kVersion11, &data), 0, "WSAStartup");
-        const std::string dropped = privileges::DropPortPrivilege();
-        if (!dropped.empty()) {
-            report.Fail(dropped);
-            return;
-        }
-        body(report);
-        WSACleanup();
-    });
+    const netns::Run run = netns::RunInPrivateNetwork(
+        [&](netns::ChildReport& report) {
+            const std::string set = privileges::SetUnprivilegedPortStart(kUnprivilegedPortStart);
+            if (!set.empty() && privileges::UnprivilegedPortStart() <= kPort) {
+                report.Skip("the unprivileged port range cannot be set: " + set);
+                return;
+            }
+            WSADATA data;
+            report.ExpectEqual(WSAStartup(layer::kVersion11, &data), 0, "WSAStartup");
+            MadeWithThePrivilege made;
+            const std::string dropped = privileges::DropPortPrivilege();
+            if (!dropped.empty()) {
+                report.Fail(dropped);
+                return;
+            }
+            body(report, made);
+            WSACleanup();
+        },
+        netns::kLoopbackBroadcast);
     if (run.outcome == netns::Outcome::Skipped) GTEST_SKIP() << run.text;
     EXPECT_EQ(run.outcome, netns::Outcome::Passed) << run.text;
 }
 
-TEST(HelperBind, BindsPort67ForAProgramWithoutThePrivilege) {
-    WithoutThePrivilege([](netns::ChildReport& report) {
+TEST(HelperBind, TheSocketStandsForTheHelpersAndSendsFromPort67) {
+    WithoutThePrivilege([](netns::ChildReport& report, MadeWithThePrivilege& made) {
         const int descriptors = descriptors::OpenCount();
         SOCKET held = INVALID_SOCKET;
         report.ExpectEqual(BindNew(SOCK_DGRAM, INADDR_ANY, kPort, &held), 0, "bind 0.0.0.0:67 through the helper");
-        report.ExpectEqual(layer::PortOf(held), kPort, "the socket's port");
-        report.Check(NoChildLeft(), "the helper was waited for");
-        report.Check(descriptors::IsCloseOnExec(int(held)), "the socket is still close-on-exec");
+        report.ExpectEqual(layer::PortOf(held), kPort, "getsockname's port");
+        report.Check(descriptors::IsCloseOnExec(int(held)), "the socket is close-on-exec");
+        report.ExpectEqual(plain::UdpSocketsOnPort(kPort), 1, "sockets on the port while it is held");
+        // What the program holds is no IPv4 socket at all.
+        report.Check(plain::DomainOf(int(held)) != AF_INET, "the program holds an IPv4 socket");
+
+        report.ExpectEqual(SendFrom(held, INADDR_BROADCAST, kDestinationPort), 0, "a send to the client port");
+        report.ExpectEqual(made.unit.NextFromPort(), int(kPort), "the datagram's source port");
+
+        // The rows the tool reports, as a socket bound to the port answers them.
+        report.ExpectEqual(SendFrom(held, INADDR_ANY, kDestinationPort), WSAEADDRNOTAVAIL, "a send to 0.0.0.0");
+        report.ExpectEqual(SendFrom(held, htonl(INADDR_LOOPBACK), kDestinationPort), WSAEACCES, "a unicast send");
+        report.ExpectEqual(SendFrom(held, INADDR_BROADCAST, kPort), WSAEACCES, "a send to another port");
+        report.ExpectEqual(SendFrom(held, INADDR_BROADCAST, kDestinationPort, int(helperports::kMaxDatagram) + 1),
+                           WSAEACCES, "a send one byte too large");
+        report.ExpectEqual(SendFrom(held, INADDR_BROADCAST, kDestinationPort, 300, MSG_OOB), WSAEOPNOTSUPP,
+                           "an out-of-band send");
+        const sockaddr_in again = layer::Address(INADDR_ANY, kPort);
+        report.Check(bind(held, layer::AsAddress(again), sizeof again) == SOCKET_ERROR &&
+                         WSAGetLastError() == WSAEINVAL,
+                     "a second bind of the bound socket fails with WSAEINVAL");
+        ws::u_long on = 1;
+        report.ExpectEqual(ioctlsocket(held, FIONBIO, &on), 0, "non-blocking");
+        char buffer[16];
+        report.Check(recvfrom(held, buffer, sizeof buffer, 0, nullptr, nullptr) == SOCKET_ERROR &&
+                         WSAGetLastError() == WSAEWOULDBLOCK,
+                     "a receive finds nothing: WSAEWOULDBLOCK");
+        report.ExpectEqual(SendFrom(held, INADDR_BROADCAST, kDestinationPort), 0, "a non-blocking send");
+        report.ExpectEqual(made.unit.NextFromPort(), int(kPort), "the non-blocking send's source port");
+
         // The helper's errno goes through the errno table.
         report.ExpectEqual(BindNew(SOCK_DGRAM, INADDR_ANY, kPort), WSAEADDRINUSE, "bind 0.0.0.0:67 while it is held");
         closesocket(held);
         report.ExpectEqual(descriptors::OpenCount(), descriptors, "descriptors open afterwards");
-        report.Check(NoChildLeft(), "no child left");
+        report.Check(made.NoChildLeft(), "the helper was waited for");
+        report.ExpectEqual(plain::UdpSocketsOnPort(kPort), 0, "sockets on the port once it is closed");
+        report.ExpectEqual(made.server.Bind(kPort), 0, "a server's bind once the socket is closed");
+    });
+}
+
+TEST(HelperBind, BroadcastsNeedTheOptionAsOnAnySocket) {
+    WithoutThePrivilege([](netns::ChildReport& report, MadeWithThePrivilege&) {
+        SOCKET held = INVALID_SOCKET;
+        report.ExpectEqual(BindNew(SOCK_DGRAM, INADDR_ANY, kPort, &held, /*broadcast=*/false), 0, "bind");
+        report.ExpectEqual(SendFrom(held, INADDR_BROADCAST, kDestinationPort), WSAEACCES, "without SO_BROADCAST");
+        const int on = 1;
+        report.ExpectEqual(setsockopt(held, SOL_SOCKET, SO_BROADCAST, reinterpret_cast<const char*>(&on), sizeof on),
+                           0, "SO_BROADCAST after the bind");
+        report.ExpectEqual(SendFrom(held, INADDR_BROADCAST, kDestinationPort), 0, "with SO_BROADCAST");
+        closesocket(held);
+    });
+}
+
+TEST(HelperBind, WhateverIsDoneToTheDescriptorsTheHelperSharesNothing) {
+    WithoutThePrivilege([](netns::ChildReport& report, MadeWithThePrivilege& made) {
+        const SOCKET s = socket(AF_INET, SOCK_DGRAM, 0);
+        // A copy taken before the bind, and a device binding on it, as a
+        // hostile user would set them up.
+        const int copy = plain::CopyBoundToDevice(int(s), "lo");
+        report.Check(copy >= 0, "a copy bound to the loopback device");
+        const sockaddr_in local = layer::Address(INADDR_ANY, kPort);
+        report.ExpectEqual(bind(s, layer::AsAddress(local), sizeof local), 0, "bind through the helper");
+        for (const int fd : {int(s), copy}) plain::ShareAddressAndPort(fd);
+        report.ExpectEqual(made.server.Bind(kPort), EADDRINUSE, "a sharing server's bind while the helper holds it");
+        report.ExpectEqual(plain::LocalPortOf(copy), 0, "the port of the copy taken before the bind");
+        plain::Close(copy);
+        closesocket(s);
+        report.ExpectEqual(made.server.Bind(kPort), 0, "a sharing server's bind afterwards");
+        report.Check(made.NoChildLeft(), "no child left");
+    });
+}
+
+TEST(HelperBind, WSACleanupEndsTheHelperOfASocketLeftOpen) {
+    WithoutThePrivilege([](netns::ChildReport& report, MadeWithThePrivilege& made) {
+        WSADATA data;
+        WSAStartup(layer::kVersion11, &data);  // the body's own start, taken back below
+        SOCKET left = INVALID_SOCKET;
+        report.ExpectEqual(BindNew(SOCK_DGRAM, INADDR_ANY, kPort, &left), 0, "bind through the helper");
+        WSACleanup();
+        report.Check(!made.NoChildLeft(), "the helper runs while the layer is started");
+        WSACleanup();
+        WSAStartup(layer::kVersion11, &data);  // for the closing WSACleanup of WithoutThePrivilege
+        report.Check(made.NoChildLeft(), "the helper was ended and waited for");
+        report.ExpectEqual(made.server.Bind(kPort), 0, "a server's bind afterwards");
     });
 }
 
 TEST(HelperBind, EveryOtherPrivilegedBindIsRefusedWithAccessAsBefore) {
-    WithoutThePrivilege([](netns::ChildReport& report) {
+    WithoutThePrivilege([](netns::ChildReport& report, MadeWithThePrivilege& made) {
         report.ExpectEqual(BindNew(SOCK_DGRAM, htonl(INADDR_LOOPBACK), kPort), WSAEACCES, "UDP 127.0.0.1:67");
         report.ExpectEqual(BindNew(SOCK_DGRAM, INADDR_ANY, OtherPort()), WSAEACCES, "UDP on another port");
         report.ExpectEqual(BindNew(SOCK_STREAM, INADDR_ANY, kPort), WSAEACCES, "TCP 0.0.0.0:67");
         report.ExpectEqual(BindNew(SOCK_DGRAM, INADDR_ANY, kUnprivilegedPortStart), 0, "UDP on port 1024");
-        report.Check(NoChildLeft(), "no child left");
+        report.Check(made.NoChildLeft(), "no child left");
     });
 }
 

@@ -1,8 +1,8 @@
-// What the layer hands the port helper: the socket on descriptor 3 and no
-// other descriptor above the standard three (also one left open without
-// close-on-exec), no environment, the address and the port as arguments;
-// and that the helper's answer is the bind's result, through the errno
-// table. The program runs in the probe prefix, where a stand-in that writes
+// What the layer hands the port helper: its end of a socket pair on
+// descriptor 3 and no other descriptor above the standard three (also one
+// left open without close-on-exec), no environment, the port as its one
+// argument; and that the helper's answer is the bind's result, through the
+// errno table. The program runs in the probe prefix, where a stand-in that writes
 // down what it got takes the helper's place (HelperProbe.cpp).
 #include "HelperPorts.h"
 #include "Layer.h"
@@ -26,7 +26,7 @@ std::vector<std::string> RecordLines() {
     return lines;
 }
 
-TEST(HelperHandOver, OnlyTheSocketTheAddressAndThePort) {
+TEST(HelperHandOver, OnlyTheSocketPairAndThePort) {
     const netns::Run run = netns::RunInPrivateNetwork([](netns::ChildReport& report) {
         ::unlink(WINSOCK_PROBE_RECORD);
         ::setenv("TARVELO_SOMETHING_OF_THE_CALLER", "1", 1);
@@ -46,10 +46,13 @@ TEST(HelperHandOver, OnlyTheSocketTheAddressAndThePort) {
         WSACleanup();
         ::close(inheritable);
 
-        const std::vector<std::string> expected{"arg 0.0.0.0",   "arg " + std::to_string(helperports::kFirst),
-                                                "environment 0", "fd 0",
-                                                "fd 1",          "fd 2",
-                                                "fd 3",          "socket-on-3 yes"};
+        const std::vector<std::string> expected{"arg " + std::to_string(helperports::kFirst),
+                                                "environment 0",
+                                                "fd 0",
+                                                "fd 1",
+                                                "fd 2",
+                                                "fd 3",
+                                                "socket-pair-on-3 yes"};
         const auto got = RecordLines();
         std::string text;
         for (const auto& line : got) text += line + "; ";

@@ -1,11 +1,16 @@
-// The ports the port helper may bind (WINSOCK_BIND_HELPER_PORTS, from the
-// build), for the tests of the helper and of the layer binding through it.
+// What the build lets the port helper do (WINSOCK_BIND_HELPER_PORTS, _PORTS,
+// _DESTINATION_PORT, _MAX_DATAGRAM), for the tests of the helper and of the
+// layer sending through it.
 #pragma once
+
+#include <cstddef>
 
 namespace helperports {
 
 inline constexpr int kAllowed[] = {WINSOCK_BIND_HELPER_PORTS};
 inline constexpr int kFirst = kAllowed[0];
+inline constexpr int kDestinationPort = WINSOCK_BIND_HELPER_DESTINATION_PORT;
+inline constexpr std::size_t kMaxDatagram = WINSOCK_BIND_HELPER_MAX_DATAGRAM;
 
 inline constexpr bool Allowed(int port) {
     for (const int allowed : kAllowed)

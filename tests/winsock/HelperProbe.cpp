@@ -4,13 +4,15 @@
 //   arg <each argument after the program's name>
 //   environment <number of entries>
 //   fd <each open descriptor>
-//   socket-on-3 <yes|no>
+//   socket-pair-on-3 <yes|no>   (a local sequenced-packet socket)
+#include "PortHelperProtocol.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
 #include <dirent.h>
-#include <sys/stat.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 extern char** environ;
@@ -32,8 +34,12 @@ int main(int argc, char** argv) {
         if (fd != own[0] && fd != own[1]) std::fprintf(record, "fd %d\n", fd);
     }
     ::closedir(fds);
-    struct stat st;
-    std::fprintf(record, "socket-on-3 %s\n", ::fstat(3, &st) == 0 && S_ISSOCK(st.st_mode) ? "yes" : "no");
+    int domain = 0, type = 0;
+    socklen_t length = sizeof domain;
+    const bool pair = ::getsockopt(3, SOL_SOCKET, SO_DOMAIN, &domain, &length) == 0 && domain == AF_UNIX &&
+                      ::getsockopt(3, SOL_SOCKET, SO_TYPE, &type, &length) == 0 && type == SOCK_SEQPACKET;
+    std::fprintf(record, "socket-pair-on-3 %s\n", pair ? "yes" : "no");
     std::fclose(record);
-    return EADDRINUSE;
+    const ws::porthelper::Answer held{EADDRINUSE, 0};
+    return ::send(3, &held, sizeof held, MSG_NOSIGNAL) == ssize_t(sizeof held) ? 0 : 1;
 }

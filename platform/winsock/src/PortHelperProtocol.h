@@ -1,35 +1,43 @@
 // What the port helper (helper/BindUdpPort.cpp) and the layer that runs it
-// agree on: the descriptor the socket is handed over on, the arguments, and
-// the meaning of the helper's exit status. Plain constants, so that the
-// helper needs nothing beyond the C library.
+// agree on. Plain types and constants, so that the helper needs nothing
+// beyond the C library.
 //
-//   <helper> 0.0.0.0 <port>      with the socket on descriptor kSocketDescriptor
+//   <helper> <port>      with one end of a socket pair (AF_UNIX,
+//                        SOCK_SEQPACKET) on descriptor kChannelDescriptor
 //
-// Exit status:
-//   0                      the socket is bound to 0.0.0.0:<port>
-//   1 .. kLastErrno        bind failed with that errno (EACCES: the helper
-//                          holds no privilege; EADDRINUSE: the port is held)
-//   kRefused...            the request was refused; nothing was bound
-// Any other ending (a signal, 126, 127) means the helper did not run as meant.
+// The helper makes its own IPv4 UDP socket, allows broadcasts on it, binds it
+// to 0.0.0.0:<port> and keeps it. Over the socket pair, one message a
+// datagram:
+//   helper -> layer   Answer: the bind's result (error 0: bound)
+//   layer -> helper   SendRequest, then the datagram's bytes
+//   helper -> layer   Answer: the send's result and the bytes sent
+// A request the helper may not carry out is answered with EACCES and nothing
+// is sent. The helper ends when the layer's end of the pair is closed (also
+// by the program's death), and on any message that is not a request.
+//
+// Called otherwise (no socket pair on the descriptor, other arguments, a port
+// it may not bind) it writes its usage line and ends with kUsageStatus.
 #pragma once
+
+#include <stdint.h>
 
 namespace ws::porthelper {
 
-inline constexpr int kSocketDescriptor = 3;
-inline constexpr const char kAnyAddress[] = "0.0.0.0";
+inline constexpr int kChannelDescriptor = 3;
+inline constexpr int kUsageStatus = 2;
 
-inline constexpr int kBound = 0;
-inline constexpr int kLastErrno = 124;
+// Where a datagram goes, as it travels (network byte order), and the system's
+// send flags.
+struct SendRequest {
+    uint8_t address[4];
+    uint8_t port[2];
+    uint8_t reserved[2];
+    int32_t flags;
+};
 
-inline constexpr int kRefusedUsage = 200;         // not "<address> <port>"
-inline constexpr int kRefusedAddress = 201;       // an address other than 0.0.0.0
-inline constexpr int kRefusedPort = 202;          // a port it may not bind
-inline constexpr int kRefusedNoDescriptor = 203;  // nothing open on the descriptor
-inline constexpr int kRefusedNotSocket = 204;     // a file, a pipe, ...
-inline constexpr int kRefusedNotIpv4 = 205;       // IPv6, a local socket, ...
-inline constexpr int kRefusedNotUdp = 206;        // TCP, raw, ping, UDP-Lite
-inline constexpr int kRefusedAlreadyBound = 207;  // bound or connected already
-inline constexpr int kRefusedSharedPort = 208;    // SO_REUSEADDR or SO_REUSEPORT set
-inline constexpr int kRefusedUnreadable = 209;    // the socket's state could not be read
+struct Answer {
+    int32_t error;  // 0, or the errno of the failure
+    uint32_t sent;  // bytes sent, when error is 0
+};
 
 }  // namespace ws::porthelper

@@ -1,7 +1,9 @@
-// The system calls beneath the Windows Sockets layer.
+// The system calls beneath the Windows Sockets layer. A socket that stands
+// for the port helper's (PortHelper.h) answers as the socket it stands for.
 #include "PosixSockets.h"
 
 #include "BroadcastSend.h"
+#include "StandIn.h"
 
 #include <cerrno>
 #include <cstring>
@@ -48,9 +50,11 @@ int OpenSocket(SocketKind kind, int protocol, int* fd) {
 }
 
 int CloseSocket(int fd) {
+    const int helper = ForgetStandIn(fd);
     // Linux releases the descriptor even when close reports EINTR.
-    if (::close(fd) != 0 && errno != EINTR) return errno;
-    return 0;
+    const int error = ::close(fd) != 0 && errno != EINTR ? errno : 0;
+    if (helper > 0) AwaitHelper(helper);
+    return error;
 }
 
 int SetIntOption(int fd, Option option, int value) {
@@ -75,12 +79,15 @@ int PendingBytes(int fd, int* bytes) {
 }
 
 int Bind(int fd, const Endpoint& local) {
+    Endpoint bound;
+    if (StandsForHelper(fd, &bound)) return EINVAL;  // bound already
     const sockaddr_in address = ToSystem(local);
     if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return errno;
     return 0;
 }
 
 int LocalEndpoint(int fd, Endpoint* local) {
+    if (StandsForHelper(fd, local)) return 0;
     sockaddr_in address;
     socklen_t length = sizeof address;
     std::memset(&address, 0, sizeof address);
@@ -90,6 +97,12 @@ int LocalEndpoint(int fd, Endpoint* local) {
 }
 
 int SendTo(int fd, const void* data, std::size_t length, MessageFlags flags, const Endpoint* to, std::size_t* sent) {
+    Endpoint bound;
+    if (StandsForHelper(fd, &bound)) {
+        // Never connected, as the helper's socket is not.
+        if (to == nullptr) return EDESTADDRREQ;
+        return SendThroughHelper(fd, data, length, SystemFlags(flags), *to, sent);
+    }
     if (to != nullptr) return SendDatagram(fd, data, length, SystemFlags(flags), ToSystem(*to), sent);
     const ssize_t result = ::send(fd, data, length, SystemFlags(flags) | MSG_NOSIGNAL);
     if (result < 0) return errno;
@@ -99,6 +112,8 @@ int SendTo(int fd, const void* data, std::size_t length, MessageFlags flags, con
 
 int ReceiveFrom(int fd, void* buffer, std::size_t length, MessageFlags flags, bool datagram, std::size_t* fullLength,
                 Endpoint* from, bool* hasFrom) {
+    Endpoint bound;
+    if (StandsForHelper(fd, &bound)) return ReceiveOnStandIn(fd);
     sockaddr_in address;
     socklen_t addressLength = sizeof address;
     std::memset(&address, 0, sizeof address);

@@ -1,0 +1,33 @@
+#include "ToolAtKeyboard.h"
+
+#include <chrono>
+
+namespace install {
+
+using namespace std::chrono_literals;
+
+std::string ConfigureAtKeyboard(const UserAtKeyboard& user, const std::string& main,
+                                const netns::TypedFields& fields) {
+    if (auto error = user.Focus(main); !error.empty()) return error;
+    if (auto error = user.Keys({"alt+a"}); !error.empty()) return error;
+    if (!user.WaitForNewWindow({main}, 10s)) return "the Admin menu did not open";
+    if (auto error = user.Keys({"c"}); !error.empty()) return error;
+    const auto dialog = user.WaitForWindow("BootP Parameters", 10s);
+    if (dialog.empty()) return "no parameters dialog; shown: " + user.Describe();
+    if (auto error = user.Focus(dialog); !error.empty()) return error;
+    for (const auto& text : {fields.ipAddress, fields.subnetMask, fields.gateway}) {
+        if (auto error = user.Type(text); !error.empty()) return error;
+        if (auto error = user.Keys({"Tab"}); !error.empty()) return error;
+    }
+    if (auto error = user.Type(fields.hardwareAddress); !error.empty()) return error;
+    return user.Keys({"Return"});
+}
+
+std::string ExitAtKeyboard(const UserAtKeyboard& user, const std::string& main) {
+    if (!user.Focus(main).empty() || !user.Keys({"alt+a"}).empty() || !user.WaitForNewWindow({main}, 10s) ||
+        !user.Keys({"x"}).empty())
+        return "could not choose Admin > Exit; shown: " + user.Describe();
+    return "";
+}
+
+}  // namespace install
