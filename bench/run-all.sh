@@ -9,12 +9,12 @@
 # the commit, and writes it into docs/benchmarks.md.
 #
 #   bench/run-all.sh [--runs N]     N: start-up runs of each program, and
-#                                   pairs of starts under Wine (30)
+#                                   pairs of starts under Wine (40)
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build/bench"
-runs=30
+runs=40
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --runs) runs="$2"; shift 2 ;;

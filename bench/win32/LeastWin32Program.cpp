@@ -5,6 +5,8 @@
 // banner text drawn on every paint. It imports the Windows Sockets DLL as the
 // tool does, and calls nothing of it. Written straight against the system,
 // as small as such a program is written by hand.
+#include "res/Resource.h"
+
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #include <winsock.h>
@@ -13,7 +15,7 @@ namespace {
 
 // Taken, never called: the program imports wsock32.dll as the tool does, so
 // that the system loads the same libraries for both.
-[[maybe_unused]] volatile auto kSocketsImport = &WSAStartup;
+[[maybe_unused]] volatile auto socketsImport = &WSAStartup;
 
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -35,7 +37,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         return 0;
     }
     case WM_COMMAND:
-        if (LOWORD(wParam) == 32771) DestroyWindow(window);  // Exit
+        if (LOWORD(wParam) == ID_ADMIN_EXIT) DestroyWindow(window);
         return 0;
     case WM_DESTROY: PostQuitMessage(0); return 0;
     default: return DefWindowProcW(window, message, wParam, lParam);
@@ -44,10 +46,10 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 HMENU MenuBar() {
     HMENU admin = CreatePopupMenu();
-    AppendMenuW(admin, MF_STRING, 32769, L"&Configure");
-    AppendMenuW(admin, MF_STRING, 32770, L"&Verify");
+    AppendMenuW(admin, MF_STRING, ID_ADMIN_CONFIGURE, L"&Configure");
+    AppendMenuW(admin, MF_STRING, ID_ADMIN_VERIFY, L"&Verify");
     AppendMenuW(admin, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(admin, MF_STRING, 32771, L"E&xit");
+    AppendMenuW(admin, MF_STRING, ID_ADMIN_EXIT, L"E&xit");
     HMENU bar = CreateMenu();
     AppendMenuW(bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(admin), L"&Admin");
     return bar;
@@ -60,7 +62,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     wc.style = CS_HREDRAW | CS_VREDRAW;
     wc.lpfnWndProc = WindowProc;
     wc.hInstance = instance;
-    wc.hIcon = LoadIconW(nullptr, MAKEINTRESOURCEW(32512));    // IDI_APPLICATION
+    wc.hIcon = LoadIconW(nullptr, MAKEINTRESOURCEW(32512));      // IDI_APPLICATION
     wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     wc.lpszClassName = L"LeastWin32Program";

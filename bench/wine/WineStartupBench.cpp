@@ -11,7 +11,10 @@
 // killed. Wine's server is expected to be running already for the prefix
 // (wineserver -p), and the display to be set: bench/wine/run.sh does both.
 //
-//   tarvelo_bench_wine_startup --tool EXE --floor EXE [--runs N] [--wine PATH] [--stderr]
+//   tarvelo_bench_wine_startup --tool EXE --floor EXE [--runs N] [--wine PATH] [--stderr] [--samples]
+//
+// --runs: pairs of starts (40; the goal wants 15 at least); --stderr: Wine's
+// output as it comes; --samples: the time of each start.
 #include "../common/Median.h"
 #include "../common/MonotonicClock.h"
 #include "../common/ResultRows.h"
@@ -35,7 +38,8 @@
 namespace {
 
 constexpr double kStartupGoal = 1.05;  // the program over the least Win32 program, medians
-constexpr int kDefaultPairs = 15;
+constexpr int kGoalPairs = 15;         // fewer pairs say nothing about the goal
+constexpr int kDefaultPairs = 40;
 constexpr int kPaintWaitMs = 60'000;  // a start that takes longer has failed
 // Between two starts: the killed program's windows are gone from the
 // desktop, so that the next start finds it as the first did.
@@ -63,8 +67,7 @@ std::vector<std::string> ChildEnvironment() {
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry) {
         const std::string_view text = *entry;
-        if (!text.starts_with("WINEDEBUG=") && !text.starts_with("WINEDLLOVERRIDES="))
-            environment.emplace_back(text);
+        if (!text.starts_with("WINEDEBUG=") && !text.starts_with("WINEDLLOVERRIDES=")) environment.emplace_back(text);
     }
     environment.push_back("WINEDEBUG=-all,+relay");
     environment.push_back("WINEDLLOVERRIDES=mscoree,mshtml=;winemenubuilder.exe=d");
@@ -175,7 +178,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
 int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: %s --tool EXE --floor EXE [--runs N] [--wine PATH] [--stderr]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s --tool EXE --floor EXE [--runs N] [--wine PATH] [--stderr] [--samples]\n",
+                     argv[0]);
         return 2;
     }
     const std::vector<std::string> environment = ChildEnvironment();
@@ -205,7 +209,10 @@ int main(int argc, char** argv) {
     bench::PrintRow("Windows program under Wine: start-up to first paint, median of " + std::to_string(options.pairs) +
                         " pairs (peer: least Win32 program)",
                     "ms", 1, toolMs, floorMs);
-    bench::PrintGoal("Windows start-up under Wine <= " + Ratio(kStartupGoal) + " least Win32 program",
-                     toolMs <= kStartupGoal * floorMs, Ratio(toolMs / floorMs));
+    const std::string goal = "Windows start-up under Wine <= " + Ratio(kStartupGoal) + " least Win32 program";
+    if (options.pairs < kGoalPairs)
+        bench::PrintSkippedGoal(goal, "fewer than " + std::to_string(kGoalPairs) + " pairs");
+    else
+        bench::PrintGoal(goal, toolMs <= kStartupGoal * floorMs, Ratio(toolMs / floorMs));
     return 0;
 }
