@@ -18,6 +18,7 @@
 #include "../common/Median.h"
 #include "../common/MonotonicClock.h"
 #include "../common/ResultRows.h"
+#include "../common/Spread.h"
 
 #include <poll.h>
 #include <signal.h>
@@ -135,22 +136,6 @@ std::optional<double> Measure(const Options& options, const std::string& program
     return result;
 }
 
-void Spread(const char* name, const std::vector<double>& values) {
-    double low = values.front(), high = values.front();
-    for (double v : values) {
-        low = v < low ? v : low;
-        high = v > high ? v : high;
-    }
-    std::fprintf(stderr, "  %-8s median %8.2f ms  (min %.2f, max %.2f, %zu starts)\n", name, bench::Median(values), low,
-                 high, values.size());
-}
-
-std::string Ratio(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2fx", value);
-    return text;
-}
-
 bool ParseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
@@ -202,17 +187,18 @@ int main(int argc, char** argv) {
     }
 
     std::fprintf(stderr, "start-up to first paint under Wine:\n");
-    Spread("tarvelo", tool);
-    Spread("least", floor);
+    bench::PrintSpread("tarvelo", tool, {.counted = "starts"});
+    bench::PrintSpread("least", floor, {.counted = "starts"});
     const double toolMs = bench::Median(tool);
     const double floorMs = bench::Median(floor);
     bench::PrintRow("Windows program under Wine: start-up to first paint, median of " + std::to_string(options.pairs) +
                         " pairs (peer: least Win32 program)",
                     "ms", 1, toolMs, floorMs);
-    const std::string goal = "Windows start-up under Wine <= " + Ratio(kStartupGoal) + " least Win32 program";
+    const std::string goal =
+        "Windows start-up under Wine <= " + bench::RatioText(kStartupGoal) + " least Win32 program";
     if (options.pairs < kGoalPairs)
         bench::PrintSkippedGoal(goal, "fewer than " + std::to_string(kGoalPairs) + " pairs");
     else
-        bench::PrintGoal(goal, toolMs <= kStartupGoal * floorMs, Ratio(toolMs / floorMs));
+        bench::PrintGoal(goal, toolMs <= kStartupGoal * floorMs, bench::RatioText(toolMs / floorMs));
     return 0;
 }
