@@ -34,7 +34,7 @@ static_assert(kAlign == 30 && kColour == 0x00FF0000 && kWeight == 700 && kQualit
 
 // The window is made from the IDR_MAINFRAME resources. The frame deletes
 // itself when its window is destroyed.
-CUnitToolFrame::CUnitToolFrame() { LoadFrame(IDR_MAINFRAME, kFrameStyle, nullptr, nullptr); }
+CUnitToolFrame::CUnitToolFrame() { LoadFrame(IDR_MAINFRAME, kFrameStyle); }
 
 CUnitToolFrame::~CUnitToolFrame() = default;
 

@@ -52,7 +52,7 @@ run() {  # name, then the program and its arguments
   fi
 }
 
-run "packet writers and parsers" "$bin/tarvelo_bench_packets" --rows \
+run "packet writers and parsers" "$bin/tarvelo_bench_micro" --rows \
   --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 run "start-up" "$bin/tarvelo_bench_startup" --runs "$runs"
 run "command latency" "$bin/tarvelo_bench_latency"

@@ -1,5 +1,5 @@
 # What the Windows program and its installer say the product is: the version
-# resource of tarvelo.exe (cmake/WindowsProgram.cmake, res/VersionInfo.rc.in)
+# resource of tarvelo.exe (app/WindowsProgram.cmake, res/VersionInfo.rc.in)
 # and the Windows Installer package (packaging/windows) take these values, so
 # that the file's properties and the installed-programs list agree.
 # Included by the top-level CMakeLists.txt when building for Windows.

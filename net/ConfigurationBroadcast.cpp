@@ -16,7 +16,7 @@ int BroadcastReply(net::Reporter& reporter, const ReplyValues& values, std::span
     WriteReply(values, packet);
 
     for (int send = 0; send < kSendCount; ++send) {
-        if (sendto(s, reinterpret_cast<const char*>(packet.data()), int(packet.size()), kSendFlags,
+        if (sendto(s, reinterpret_cast<const char*>(packet.data()), int(packet.size()), net::kSendFlags,
                    reinterpret_cast<const sockaddr*>(&destination), net::kSocketAddressLength) == SOCKET_ERROR) {
             net::ReportFailedStep(reporter, net_text::kSendtoFailure);
         }

@@ -16,7 +16,6 @@ inline constexpr ws::u_short kServerPort = 67;
 inline constexpr ws::u_short kClientPort = 68;
 inline constexpr ws::u_long kBroadcastAddress = ws::INADDR_BROADCAST;  // 255.255.255.255
 inline constexpr int kSendCount = 5;
-inline constexpr int kSendFlags = 0;
 
 // Climbs the socket ladder (broadcast on, bound to port 67), writes the reply
 // into `packet` and sends it kSendCount times. A failed send is reported and

@@ -7,26 +7,18 @@
 #include <cstring>
 
 namespace snmp {
-namespace {
-
-void SetAddress(ws::sockaddr_in& a, ws::u_short port, ws::u_long address) {
-    a.sin_family = AF_INET;
-    a.sin_port = htons(port);
-    a.sin_addr.s_addr = address;
-}
-
-}  // namespace
 
 int SendProbe(net::Reporter& reporter, ws::SOCKET& socket, ws::sockaddr_in& local, ws::sockaddr_in& target,
               ws::u_long unitAddress, std::span<unsigned char> packet) {
     net::SocketLadder ladder(reporter, socket);
     if (!ladder.StartUp() || !ladder.OpenSocket() || !ladder.EnableBroadcast() || !ladder.MakeNonBlocking()) return -1;
-    SetAddress(local, kProbeLocalPort, INADDR_ANY);
+    local = net::InetAddress(kProbeLocalPort, INADDR_ANY);
     if (!ladder.Bind(local)) return -1;
-    SetAddress(target, kAgentPort, unitAddress);
+    target = net::InetAddress(kAgentPort, unitAddress);
 
-    const std::size_t length = WriteProbeRequest(settings::kProbeCommunity, packet.first(kProbeRequestLength).data());
-    if (sendto(socket, reinterpret_cast<const char*>(packet.data()), int(length), kSendFlags,
+    const std::span<unsigned char, kProbeRequestLength> request = packet.first<kProbeRequestLength>();
+    WriteProbeRequest(settings::kProbeCommunity, request);
+    if (sendto(socket, reinterpret_cast<const char*>(request.data()), int(request.size()), net::kSendFlags,
                reinterpret_cast<const sockaddr*>(&target), net::kSocketAddressLength) == SOCKET_ERROR) {
         ladder.GiveUp(net_text::kSendtoFailure);
         return -1;

@@ -13,7 +13,6 @@ namespace snmp {
 
 inline constexpr ws::u_short kProbeLocalPort = 10001;
 inline constexpr ws::u_short kAgentPort = 161;
-inline constexpr int kSendFlags = 0;
 
 // How long Verify gives the unit to answer before the receives.
 inline constexpr unsigned kAnswerWaitMilliseconds = 2000;
@@ -23,8 +22,8 @@ inline constexpr int kReceiveAttempts = 200;
 inline constexpr int kReceiveFlags = 0;
 
 // Climbs the socket ladder (broadcast on, non-blocking, bound to `local`),
-// writes the request at the start of `packet` and sends it to `target`. Of
-// `local` and `target` only family, port and address are written. On success
+// writes the request at the start of `packet` and sends it to `target`
+// (`local` and `target` are written whole, their padding zero). On success
 // `socket` stays open for CollectAnswer; on any failure, reported, it is
 // INVALID_SOCKET. Returns 0 or -1.
 int SendProbe(net::Reporter& reporter, ws::SOCKET& socket, ws::sockaddr_in& local, ws::sockaddr_in& target,

@@ -40,8 +40,9 @@ inline constexpr std::size_t kMaxCommunityLength = 127 - (kFixedSize - 2);      
 constexpr std::size_t RequestLength(std::size_t communityLength) { return kFixedSize + communityLength; }
 
 // Writes the request for this community (1 to kMaxCommunityLength
-// characters) from out[0]; touches nothing past its end. Returns its length.
-std::size_t WriteProbeRequest(std::span<const char> community, unsigned char* out);
+// characters) into `out`, which is exactly RequestLength(community.size())
+// bytes: the request and nothing else.
+void WriteProbeRequest(std::span<const char> community, std::span<unsigned char> out);
 
 // The request as this program sends it, with the configured community.
 inline constexpr std::size_t kProbeRequestLength = RequestLength(settings::kProbeCommunity.size());

@@ -17,6 +17,9 @@ static_assert(kWinsockVersion == 0x0101);
 inline constexpr int kSocketAddressLength = int(sizeof(ws::sockaddr_in));
 static_assert(kSocketAddressLength == 16);
 
+// The flags of every send.
+inline constexpr int kSendFlags = 0;
+
 // The value that turns SO_BROADCAST and FIONBIO on; 4 bytes.
 inline constexpr int kOptionOn = 1;
 static_assert(sizeof(kOptionOn) == 4);

@@ -174,7 +174,9 @@ int CUnitParamsDialog::SendConfiguration() {
 }
 
 // The bytes after the request keep whatever they held.
-void CUnitParamsDialog::BuildProbeRequest() { snmp::WriteProbeRequest(settings::kProbeCommunity, m_packet); }
+void CUnitParamsDialog::BuildProbeRequest() {
+    snmp::WriteProbeRequest(settings::kProbeCommunity, std::span(m_packet).first<snmp::kProbeRequestLength>());
+}
 
 int CUnitParamsDialog::StartProbe() {
     DialogReporter reporter(*this);

@@ -5,7 +5,11 @@
 // else: this thread enters the tool's namespace before the first command.
 //
 //   Configure: from the press of Go to the kernel's receipt of the fifth
-//              BOOTP reply on the unit's port 68.
+//              BOOTP reply on the unit's port 68; once with the tool's side
+//              on the unit's segment alone, once on three networks (the
+//              office's with the default route, the unit's, and a third link
+//              down), where each reply goes out on the office's and the
+//              unit's links.
 //   Verify:    the whole command, less its 2000 ms wait; beside it
 //              net-snmp's snmpget for ifNumber.0 against the same agent, its
 //              whole round trip.
@@ -19,6 +23,7 @@
 #include "../common/Spread.h"
 
 #include "ChildProcess.h"
+#include "ExpectedTexts.h"
 #include "GoldenPackets.h"
 #include "NetworkPlan.h"
 #include "PrivateNetwork.h"
@@ -27,7 +32,6 @@
 
 #include "net/BootpReply.h"
 #include "net/ConfigurationBroadcast.h"
-#include "net/MessageTexts.h"
 #include "net/ProbeExchange.h"
 
 #include <unistd.h>
@@ -44,6 +48,7 @@ namespace {
 namespace plan = netns::plan;
 
 constexpr double kConfigureGoalMs = 1.0;                         // five datagrams on the wire after Go
+constexpr double kThreeNetworksGoalMs = 0.2;                     // the same, each on every link that is up
 constexpr double kVerifyGoalMs = 5.0;                            // over the wait
 constexpr double kVerifyWaitMs = snmp::kAnswerWaitMilliseconds;  // the wait of Admin > Verify
 constexpr std::chrono::milliseconds kDatagramLimit{1000};
@@ -56,11 +61,15 @@ std::string Format(const char* format, double value) {
 
 std::string ConfigureGoal() { return Format("Configure: five datagrams within %.0f ms of Go", kConfigureGoalMs); }
 std::string VerifyGoal() { return Format("Verify: at most %.0f ms over its 2000 ms wait", kVerifyGoalMs); }
+std::string ThreeNetworksGoal() {
+    return Format("Configure on three networks: the unit's fifth datagram within %.1f ms of Go", kThreeNetworksGoalMs);
+}
 
 int Skip(const std::string& reason) {
     std::fprintf(stderr, "command latency skipped: %s\n", reason.c_str());
     bench::PrintSkippedGoal(ConfigureGoal(), reason);
     bench::PrintSkippedGoal(VerifyGoal(), reason);
+    bench::PrintSkippedGoal(ThreeNetworksGoal(), reason);
     return 0;
 }
 
@@ -77,6 +86,26 @@ std::string Joined(const std::vector<std::string>& texts) {
 
 void Spread(const char* name, const std::vector<double>& values) {
     bench::PrintSpread(name, values, {.nameWidth = 34, .decimals = 3});
+}
+
+// Configure `runs` times (and once before, not counted) in the namespace the
+// thread is in: from Go to the unit's first and fifth reply. "" or what
+// went wrong.
+std::string TimeConfigure(bench::ToolShell& shell, bench::UnitReceiver& unit, const typed::Fields& fields, int runs,
+                          std::vector<double>& toFirst, std::vector<double>& toFifth) {
+    for (int run = 0; run <= runs; ++run) {
+        unit.Drain();
+        const bench::CommandRun configure = shell.Configure(fields);
+        if (!configure.boxes.empty()) return "Configure showed message boxes: " + Joined(configure.boxes);
+        const std::vector<std::int64_t> stamps = unit.Receive(bootp::kSendCount, bootp::kReplySize, kDatagramLimit);
+        if (static_cast<int>(stamps.size()) < bootp::kSendCount)
+            return "the unit received " + std::to_string(stamps.size()) + " of " + std::to_string(bootp::kSendCount) +
+                   " replies";
+        if (run == 0) continue;
+        toFirst.push_back(static_cast<double>(stamps.front() - configure.goRealtimeNs) / 1e6);
+        toFifth.push_back(static_cast<double>(stamps.back() - configure.goRealtimeNs) / 1e6);
+    }
+    return "";
 }
 
 }  // namespace
@@ -123,23 +152,12 @@ int main(int argc, char** argv) {
 
     bench::ToolShell shell;
     if (!shell.Started()) return Fail("the tool's main frame was not made");
-    const bench::ConfigureFields fields{plan::kUnitAddress, plan::kSubnetMask, plan::kToolAddress,
-                                        network.UnitMacText()};
+    const typed::Fields fields{plan::kUnitAddress, plan::kSubnetMask, plan::kToolAddress, network.UnitMacText()};
 
     // Configure; the first run warms up and is not counted.
     std::vector<double> toFifth, toFirst;
-    for (int run = 0; run <= configureRuns; ++run) {
-        unit.Drain();
-        const bench::CommandRun configure = shell.Configure(fields);
-        if (!configure.boxes.empty()) return Fail("Configure showed message boxes: " + Joined(configure.boxes));
-        const std::vector<std::int64_t> stamps = unit.Receive(bootp::kSendCount, bootp::kReplySize, kDatagramLimit);
-        if (static_cast<int>(stamps.size()) < bootp::kSendCount)
-            return Fail("the unit received " + std::to_string(stamps.size()) + " of " +
-                        std::to_string(bootp::kSendCount) + " replies");
-        if (run == 0) continue;
-        toFirst.push_back(static_cast<double>(stamps.front() - configure.goRealtimeNs) / 1e6);
-        toFifth.push_back(static_cast<double>(stamps.back() - configure.goRealtimeNs) / 1e6);
-    }
+    if (std::string error = TimeConfigure(shell, unit, fields, configureRuns, toFirst, toFifth); !error.empty())
+        return Fail(error);
 
     // Verify and snmpget, alternately; one of each first, not counted.
     const std::vector<std::string> snmpget = {"snmpget",           "-v1", "-c", community, plan::kUnitAddress,
@@ -147,7 +165,7 @@ int main(int argc, char** argv) {
     std::vector<double> verifyOver, verifyTotal, peer;
     for (int run = 0; run <= verifyRuns; ++run) {
         const bench::CommandRun verify = shell.Verify();
-        if (verify.boxes.empty() || verify.boxes.back() != net_text::kUnitActive)
+        if (verify.boxes.empty() || verify.boxes.back() != expected::kUnitActive)
             return Fail("Verify did not find the unit active; boxes: " + Joined(verify.boxes));
         // Run from this thread, so inside the tool's namespace, and timed
         // from just before it starts to its exit.
@@ -160,9 +178,32 @@ int main(int argc, char** argv) {
     }
     network.Leave();
 
+    // Configure again on three networks, the same shell in another tool's side.
+    netns::PrivateNetwork three;
+    std::string threeSkipped;
+    std::vector<double> threeToFifth, threeToFirst;
+    bench::UnitReceiver threeUnit;
+    if (std::string error = three.Create(netns::Layout::ThreeNetworks); !error.empty()) {
+        threeSkipped = "cannot make the three networks: " + error;
+    } else if (std::string error = threeUnit.Open(three.UnitNamespace(), plan::kBootpClientPort); !error.empty()) {
+        return Fail(error);
+    } else if (std::string error = three.Enter(); !error.empty()) {
+        threeSkipped = error;
+    } else {
+        const typed::Fields threeFields{plan::kUnitAddress, plan::kSubnetMask, plan::kToolAddress, three.UnitMacText()};
+        const std::string failed =
+            TimeConfigure(shell, threeUnit, threeFields, configureRuns, threeToFirst, threeToFifth);
+        three.Leave();
+        if (!failed.empty()) return Fail("on three networks: " + failed);
+    }
+
     std::fprintf(stderr, "command latency:\n");
     Spread("Configure, Go to first datagram", toFirst);
     Spread("Configure, Go to fifth datagram", toFifth);
+    if (threeSkipped.empty()) {
+        Spread("Three networks, Go to first", threeToFirst);
+        Spread("Three networks, Go to fifth", threeToFifth);
+    }
     Spread("Verify, whole command", verifyTotal);
     Spread("Verify, over its wait", verifyOver);
     Spread("snmpget ifNumber.0, round trip", peer);
@@ -175,7 +216,19 @@ int main(int argc, char** argv) {
     bench::PrintRow("Verify: whole command less its 2000 ms wait, median of " + std::to_string(verifyRuns) +
                         " (peer: snmpget round trip)",
                     "ms", 3, over, snmp);
+    if (threeSkipped.empty()) {
+        bench::PrintRow("Configure on three networks (two up, one down): Go to fifth datagram at the unit, median of " +
+                            std::to_string(configureRuns),
+                        "ms", 3, bench::Median(threeToFifth));
+    }
     bench::PrintGoal(ConfigureGoal(), configure <= kConfigureGoalMs, Format("%.3f ms", configure));
     bench::PrintGoal(VerifyGoal(), over <= kVerifyGoalMs, Format("%.3f ms over", over));
+    if (threeSkipped.empty()) {
+        const double threeConfigure = bench::Median(threeToFifth);
+        bench::PrintGoal(ThreeNetworksGoal(), threeConfigure <= kThreeNetworksGoalMs,
+                         Format("%.3f ms", threeConfigure));
+    } else {
+        bench::PrintSkippedGoal(ThreeNetworksGoal(), threeSkipped);
+    }
     return 0;
 }

@@ -26,14 +26,11 @@ ToolShell::~ToolShell() {
     fw::testing::Reset();
 }
 
-CommandRun ToolShell::Configure(const ConfigureFields& fields) {
+CommandRun ToolShell::Configure(const typed::Fields& fields) {
     CommandRun run;
     m_boxes.clear();
     fw::testing::SetDialogDriver([&](fw::testing::DialogInput& input) {
-        input.SetText(IDC_IP_ADDRESS, fields.ipAddress.c_str());
-        input.SetText(IDC_SUBNET_MASK, fields.subnetMask.c_str());
-        input.SetText(IDC_DEFAULT_GATEWAY, fields.gateway.c_str());
-        input.SetText(IDC_HARDWARE_ADDRESS, fields.hardwareAddress.c_str());
+        typed::Type(input, fields);
         run.goRealtimeNs = RealtimeNanoseconds();
         input.Click(IDOK);  // Go
     });

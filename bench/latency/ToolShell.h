@@ -3,6 +3,8 @@
 // Message boxes are recorded and answered OK at once.
 #pragma once
 
+#include "TypedFields.h"
+
 #include <framework/Types.h>
 
 #include <cstdint>
@@ -10,10 +12,6 @@
 #include <vector>
 
 namespace bench {
-
-struct ConfigureFields {
-    std::string ipAddress, subnetMask, gateway, hardwareAddress;
-};
 
 struct CommandRun {
     std::int64_t goRealtimeNs = 0;   // Configure: just before Go was pressed
@@ -29,7 +27,7 @@ public:
     ToolShell& operator=(const ToolShell&) = delete;
 
     bool Started() const { return m_window != nullptr; }
-    CommandRun Configure(const ConfigureFields& fields);
+    CommandRun Configure(const typed::Fields& fields);
     CommandRun Verify();
 
 private:

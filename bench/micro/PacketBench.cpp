@@ -10,6 +10,7 @@
 #include "../common/ResultRows.h"
 
 #include "GoldenPackets.h"
+#include "TypedFields.h"
 #include "net/BootpReply.h"
 #include "net/ProbeRequest.h"
 #include "params/UnitParamsDialog.h"
@@ -26,6 +27,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -53,20 +55,12 @@ bool WritersGiveTheGoldenBytes() {
         return false;
     }
     const auto request = golden::ProbeRequestFor(kCommunity);
-    const std::size_t length = snmp::WriteProbeRequest(kCommunity, packet.data());
-    if (length != request.size() || !std::equal(request.begin(), request.end(), packet.begin())) {
+    snmp::WriteProbeRequest(kCommunity, std::span(packet).first(request.size()));
+    if (!std::equal(request.begin(), request.end(), packet.begin())) {
         std::fprintf(stderr, "snmp::WriteProbeRequest does not write the golden request\n");
         return false;
     }
     return true;
-}
-
-// A hardware address text that the build's first maker prefix accepts.
-CString AcceptedHardwareText() {
-    const auto& prefix = settings::kUnitMakerPrefixes[0];
-    char text[18];
-    std::snprintf(text, sizeof text, "%02x:%02x:%02x:1a:2b:3c", prefix[0], prefix[1], prefix[2]);
-    return CString(text);
 }
 
 void WriteReply(benchmark::State& state) {
@@ -81,9 +75,9 @@ BENCHMARK(WriteReply)->Name("bootp::WriteReply");
 
 void WriteProbeRequest(benchmark::State& state) {
     std::array<unsigned char, bootp::kReplySize> packet{};
+    const auto request = std::span(packet).first<snmp::kProbeRequestLength>();
     for (auto _ : state) {
-        std::size_t length = snmp::WriteProbeRequest(kCommunity, packet.data());
-        benchmark::DoNotOptimize(length);
+        snmp::WriteProbeRequest(kCommunity, request);
         benchmark::DoNotOptimize(packet);
         benchmark::ClobberMemory();
     }
@@ -124,7 +118,7 @@ std::string Named(const char* parser, std::string_view text) {
 void RegisterParsers() {
     for (const char* typed : {"10.1.2.3", "255.255.255.254", "10.1.2.3x"})
         benchmark::RegisterBenchmark(Named("ParseDottedAddress", typed).c_str(), ParseDottedAddress, typed);
-    for (const CString& text : {AcceptedHardwareText(), CString("02:54:56:1a:2b:3")})
+    for (const CString& text : {CString(typed::MakerHardwareText(0, {0x1a, 0x2b, 0x3c})), CString("02:54:56:1a:2b:3")})
         benchmark::RegisterBenchmark(Named("ParseHardwareAddress", text.View()).c_str(), ParseHardwareAddress, text);
 }
 

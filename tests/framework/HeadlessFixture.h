@@ -5,7 +5,8 @@
 #include "ProbeWindows.h"
 
 #include <framework/Testing.h>
-#include <framework/backend/WindowSystem.h>
+#include <framework/backend/NativeWindow.h>
+#include <framework/backend/WindowRegistry.h>
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,8 @@
 // blocks takes input while it is open, so no command runs nested in another.
 #include "HeadlessFixture.h"
 
+#include <framework/backend/ExecutableName.h>
+
 namespace fwtest {
 namespace {
 

@@ -5,6 +5,7 @@
 #include "ProbeWindows.h"
 
 #include <framework/qt/QtWindowSystem.h>
+#include <framework/qt/Testing.h>
 
 #include <QApplication>
 #include <QMessageBox>

@@ -4,7 +4,12 @@
 
 #include "TestResources.h"
 
-#include <framework/Framework.h>
+#include <framework/CDialog.h>
+#include <framework/CFrameWnd.h>
+#include <framework/CPaintDC.h>
+#include <framework/CWinApp.h>
+#include <framework/Functions.h>
+#include <framework/MessageMap.h>
 
 #include <functional>
 #include <string>

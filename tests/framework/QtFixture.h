@@ -5,8 +5,10 @@
 #include "ProbeWindows.h"
 
 #include <framework/Testing.h>
-#include <framework/backend/WindowSystem.h>
+#include <framework/backend/NativeWindow.h>
+#include <framework/backend/WindowRegistry.h>
 #include <framework/qt/QtWindowSystem.h>
+#include <framework/qt/Testing.h>
 
 #include <QApplication>
 #include <QDialog>
@@ -40,7 +42,7 @@ class ProbeApp : public CWinApp {};
 // The record of the dialog that is open now.
 inline HWND OpenDialog() {
     for (HWND window : fw::testing::Windows())
-        if (window->kind == NativeWindow::Kind::Dialog) return window;
+        if (window->kind == fw::backend::NativeWindow::Kind::Dialog) return window;
     return nullptr;
 }
 

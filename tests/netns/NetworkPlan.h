@@ -19,6 +19,17 @@ inline constexpr unsigned char kUnitMacSuffix[3] = {0x00, 0x00, 0x01};
 inline constexpr const char* kUnitAddress = "10.77.0.2";   // for tests that give U an address up front
 inline constexpr const char* kThirdAddress = "10.77.0.3";  // a second address in U: some other sender
 
+// The administrator's machine on several networks (Layout::ThreeNetworks...):
+// T's end toward U as above, beside it the office network O, which holds the
+// default route (so the routing table alone would send a limited broadcast
+// there only), and a third link D whose end in T stays down.
+inline constexpr const char* kOfficeInterface = "office0";
+inline constexpr const char* kOfficePeerInterface = "desk0";
+inline constexpr const char* kOfficeAddress = "10.77.8.1";
+inline constexpr const char* kOfficeGateway = "10.77.8.254";
+inline constexpr const char* kDownInterface = "idle0";
+inline constexpr const char* kDownPeerInterface = "far0";
+
 inline constexpr int kPrefixLength = 24;
 inline constexpr const char* kSubnetMask = "255.255.255.0";
 

@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 namespace netns {
 
@@ -70,6 +72,8 @@ PrivateNetwork::PrivateNetwork() {
     const std::string base = kNamePrefix + std::to_string(getpid()) + "-" + std::to_string(g_networkCount++);
     m_tool = base + "-tool";
     m_unit = base + "-unit";
+    m_office = base + "-office";
+    m_down = base + "-down";
 }
 
 PrivateNetwork::~PrivateNetwork() { Destroy(); }
@@ -102,19 +106,52 @@ std::string PrivateNetwork::Create(Layout layout) {
     m_madeUnit = true;
     const std::string tool = plan::kToolInterface;
     const std::string unit = plan::kUnitInterface;
-    const std::pair<const std::string*, Argv> commands[] = {
+    using Commands = std::vector<std::pair<const std::string*, Argv>>;
+    const auto run = [](const Commands& commands) {
+        for (const auto& [ns, args] : commands)
+            if (std::string failed = Ip(*ns, args); !failed.empty()) return failed;
+        return std::string();
+    };
+    const bool threeNetworks = layout == Layout::ThreeNetworks || layout == Layout::ThreeNetworksUnitUnaddressed;
+    if (threeNetworks) {
+        // The office's link first, so that its interface comes first in T.
+        for (auto [name, made] : {std::pair{&m_office, &m_madeOffice}, std::pair{&m_down, &m_madeDown}}) {
+            if (!(error = RunIp({"ip", "netns", "add", *name})).empty()) return error;
+            *made = true;
+        }
+        const std::string office = plan::kOfficeInterface;
+        const std::string desk = plan::kOfficePeerInterface;
+        error = run({
+            {&m_office, {"link", "set", "lo", "up"}},
+            {&m_tool, {"link", "add", office, "type", "veth", "peer", "name", desk, "netns", m_office}},
+            {&m_tool, {"address", "add", Dotted(plan::kOfficeAddress, plan::kPrefixLength), "dev", office}},
+            {&m_tool, {"link", "set", office, "up"}},
+            {&m_office, {"link", "set", desk, "up"}},
+            {&m_tool, {"route", "add", "default", "via", plan::kOfficeGateway, "dev", office}},
+        });
+        if (!error.empty()) return error;
+    }
+    Commands commands = {
         {&m_unit, {"link", "set", "lo", "up"}},
         {&m_tool, {"link", "add", tool, "type", "veth", "peer", "name", unit, "netns", m_unit}},
         {&m_unit, {"link", "set", unit, "address", UnitMacText()}},
-        {&m_tool, {"address", "add", Dotted(plan::kToolAddress, plan::kPrefixLength), "dev", tool}},
-        {&m_tool, {"link", "set", tool, "up"}},
-        {&m_unit, {"link", "set", unit, "up"}},
-        {&m_tool, {"route", "add", Dotted(plan::kLimitedBroadcast, 32), "dev", tool}},
     };
-    for (const auto& [ns, args] : commands) {
-        if (!(error = Ip(*ns, args)).empty()) return error;
-    }
-    return "";
+    if (layout != Layout::ThreeNetworksUnitUnaddressed)
+        commands.push_back({&m_tool, {"address", "add", Dotted(plan::kToolAddress, plan::kPrefixLength), "dev", tool}});
+    commands.push_back({&m_tool, {"link", "set", tool, "up"}});
+    commands.push_back({&m_unit, {"link", "set", unit, "up"}});
+    if (!threeNetworks)
+        commands.push_back({&m_tool, {"route", "add", Dotted(plan::kLimitedBroadcast, 32), "dev", tool}});
+    if (!(error = run(commands)).empty()) return error;
+    if (!threeNetworks) return "";
+    // The third link: its far end up, T's end left down.
+    const std::string down = plan::kDownInterface;
+    const std::string far = plan::kDownPeerInterface;
+    return run({
+        {&m_down, {"link", "set", "lo", "up"}},
+        {&m_tool, {"link", "add", down, "type", "veth", "peer", "name", far, "netns", m_down}},
+        {&m_down, {"link", "set", far, "up"}},
+    });
 }
 
 std::string PrivateNetwork::Enter() {
@@ -153,20 +190,20 @@ void PrivateNetwork::Leave() {
 void PrivateNetwork::Destroy() {
     Leave();
     if (m_madeUnit) RunProgram({"ip", "netns", "delete", m_unit});
+    if (m_madeOffice) RunProgram({"ip", "netns", "delete", m_office});
+    if (m_madeDown) RunProgram({"ip", "netns", "delete", m_down});
     if (m_madeTool) RunProgram({"ip", "netns", "delete", m_tool});
-    m_madeUnit = m_madeTool = false;
+    m_madeUnit = m_madeTool = m_madeOffice = m_madeDown = false;
 }
 
-Argv PrivateNetwork::InUnit(const Argv& argv) const {
-    Argv result{"ip", "netns", "exec", m_unit};
+Argv PrivateNetwork::InNamespace(const std::string& ns, const Argv& argv) {
+    Argv result{"ip", "netns", "exec", ns};
     result.insert(result.end(), argv.begin(), argv.end());
     return result;
 }
 
-Argv PrivateNetwork::InTool(const Argv& argv) const {
-    Argv result{"ip", "netns", "exec", m_tool};
-    result.insert(result.end(), argv.begin(), argv.end());
-    return result;
-}
+Argv PrivateNetwork::InUnit(const Argv& argv) const { return InNamespace(m_unit, argv); }
+
+Argv PrivateNetwork::InTool(const Argv& argv) const { return InNamespace(m_tool, argv); }
 
 }  // namespace netns

@@ -16,6 +16,11 @@ namespace netns {
 enum class Layout {
     ToolAndUnit,  // T and U joined by the veth pair, T addressed and routed
     ToolAlone,    // T with only its loopback up: no route anywhere
+    // T on three links (NetworkPlan.h): the office O first, with the default
+    // route; U's segment, T's end addressed in U's network or not at all; a
+    // third toward D, T's end down. No route names the limited broadcast.
+    ThreeNetworks,
+    ThreeNetworksUnitUnaddressed,
 };
 
 class PrivateNetwork {
@@ -35,12 +40,16 @@ public:
 
     const std::string& ToolNamespace() const { return m_tool; }
     const std::string& UnitNamespace() const { return m_unit; }
+    // The far ends of the three-network layouts.
+    const std::string& OfficeNamespace() const { return m_office; }
+    const std::string& DownNamespace() const { return m_down; }
     const std::array<unsigned char, 6>& UnitHardwareAddress() const { return m_unitMac; }
     std::string UnitMacText() const;  // "02:54:56:00:00:01"
 
     // The argument vector that runs `argv` inside U or T.
     Argv InUnit(const Argv& argv) const;
     Argv InTool(const Argv& argv) const;
+    static Argv InNamespace(const std::string& ns, const Argv& argv);
 
     // `ip -n <namespace> args...`; "" on success, else the command and its output.
     static std::string Ip(const std::string& ns, const Argv& args);
@@ -48,9 +57,13 @@ public:
 private:
     std::string m_tool;
     std::string m_unit;
+    std::string m_office;
+    std::string m_down;
     std::array<unsigned char, 6> m_unitMac{};
     bool m_madeTool = false;
     bool m_madeUnit = false;
+    bool m_madeOffice = false;
+    bool m_madeDown = false;
     int m_originalNetns = -1;
 };
 

@@ -11,7 +11,7 @@
 
 namespace netns {
 
-RawUdp::RawUdp(const std::string& address, std::uint16_t port, bool broadcast) {
+RawUdp::RawUdp(const std::string& address, std::uint16_t port, bool broadcast, const std::string& device) {
     m_fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (m_fd < 0) {
         m_error = std::string("socket: ") + std::strerror(errno);
@@ -20,6 +20,10 @@ RawUdp::RawUdp(const std::string& address, std::uint16_t port, bool broadcast) {
     const int one = 1;
     setsockopt(m_fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     if (broadcast) setsockopt(m_fd, SOL_SOCKET, SO_BROADCAST, &one, sizeof one);
+    if (!device.empty() && setsockopt(m_fd, SOL_SOCKET, SO_BINDTODEVICE, device.c_str(), device.size()) != 0) {
+        m_error = "SO_BINDTODEVICE " + device + ": " + std::strerror(errno);
+        return;
+    }
     sockaddr_in local{};
     local.sin_family = AF_INET;
     local.sin_port = htons(port);

@@ -12,8 +12,9 @@ namespace netns {
 
 class RawUdp {
 public:
-    // Bound to address:port ("0.0.0.0" for any); Error() tells why not.
-    RawUdp(const std::string& address, std::uint16_t port, bool broadcast = false);
+    // Bound to address:port ("0.0.0.0" for any), and to one interface when
+    // `device` names one (root only); Error() tells why not.
+    RawUdp(const std::string& address, std::uint16_t port, bool broadcast = false, const std::string& device = "");
     ~RawUdp();
     RawUdp(const RawUdp&) = delete;
     RawUdp& operator=(const RawUdp&) = delete;

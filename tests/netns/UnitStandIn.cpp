@@ -58,11 +58,15 @@ StandInRecord ReadStandInRecord(const std::string& path) {
 }
 
 UnitStandIn::UnitStandIn(const PrivateNetwork& network, const TempDir& dir, const std::string& name)
-    : m_network(network), m_recordPath(dir.File(name + ".record")), m_logPath(dir.File(name + ".log")) {}
+    : UnitStandIn(FarEnd{network.UnitNamespace(), plan::kUnitInterface}, dir, name) {}
+
+UnitStandIn::UnitStandIn(const FarEnd& where, const TempDir& dir, const std::string& name)
+    : m_where(where), m_recordPath(dir.File(name + ".record")), m_logPath(dir.File(name + ".log")) {}
 
 std::string UnitStandIn::Listen() {
     m_process = ChildProcess::Start(
-        m_network.InUnit({TARVELO_STANDIN_PROGRAM, "listen", plan::kUnitInterface, m_recordPath}), m_logPath);
+        PrivateNetwork::InNamespace(m_where.ns, {TARVELO_STANDIN_PROGRAM, "listen", m_where.interface, m_recordPath}),
+        m_logPath);
     if (!m_process.Valid()) return "the unit stand-in did not start";
     const bool listening = WaitUntil([&] { return Record().listening || !m_process.Running(); }, kStartLimit);
     if (!listening || !Record().listening) return "the unit stand-in does not listen: " + Log();
@@ -72,8 +76,9 @@ std::string UnitStandIn::Listen() {
 std::string UnitStandIn::SendLater(const std::string& fromAddress, std::uint16_t fromPort, const std::string& toAddress,
                                    std::uint16_t toPort, int delayMs, int length) {
     m_process = ChildProcess::Start(
-        m_network.InUnit({TARVELO_STANDIN_PROGRAM, "send", fromAddress, std::to_string(fromPort), toAddress,
-                          std::to_string(toPort), std::to_string(delayMs), std::to_string(length), m_recordPath}),
+        PrivateNetwork::InNamespace(
+            m_where.ns, {TARVELO_STANDIN_PROGRAM, "send", fromAddress, std::to_string(fromPort), toAddress,
+                         std::to_string(toPort), std::to_string(delayMs), std::to_string(length), m_recordPath}),
         m_logPath);
     return m_process.Valid() ? "" : "the unit stand-in did not start";
 }

@@ -30,11 +30,19 @@ struct StandInRecord {
 
 StandInRecord ReadStandInRecord(const std::string& path);
 
+// Where a stand-in runs: a namespace and its interface toward T.
+struct FarEnd {
+    std::string ns;
+    std::string interface;
+};
+
 class UnitStandIn {
 public:
     UnitStandIn(const PrivateNetwork& network, const TempDir& dir, const std::string& name = "standin");
+    // A stand-in at another far end of T's links (the office, the down link's).
+    UnitStandIn(const FarEnd& where, const TempDir& dir, const std::string& name);
 
-    // Starts listening on U's interface; "" once it listens, else what went wrong.
+    // Starts listening on its interface; "" once it listens, else what went wrong.
     std::string Listen();
 
     // Starts the sender: after delayMs, `length` bytes from fromAddress:fromPort to toAddress:toPort.
@@ -47,7 +55,7 @@ public:
     std::string Log() const { return ReadFile(m_logPath); }
 
 private:
-    const PrivateNetwork& m_network;
+    FarEnd m_where;
     std::string m_recordPath;
     std::string m_logPath;
     ChildProcess m_process;

@@ -3,6 +3,7 @@
 
 #include "DialogRunner.h"
 #include "HeadlessSurface.h"
+#include "RoutedWindowSystem.h"
 
 #include <framework/CWnd.h>
 
@@ -19,23 +20,30 @@ HeadlessWindowSystem& HeadlessSystem() {
 namespace {
 
 // Whatever links this library runs its windows here until a real window
-// system is installed.
-const bool kServesByDefault = (fw::backend::InstallDefault(&HeadlessSystem()), true);
+// system is installed over it.
+const bool kInstalled = (fw::backend::Install(&HeadlessSystem()), true);
+
+RoutedWindowSystem& Router() {
+    static RoutedWindowSystem* router = new RoutedWindowSystem;
+    return *router;
+}
 
 }  // namespace
 
+bool HeadlessWindowSystem::InUse() const { return &fw::backend::Current() == this; }
+
 void HeadlessWindowSystem::SetMessageBoxHandler(fw::testing::MessageBoxHandler handler) {
     m_messageBoxHandler = std::move(handler);
-    fw::backend::RouteMessageBoxes(m_messageBoxHandler ? this : nullptr);
+    Router().Route(bool(m_dialogDriver), bool(m_messageBoxHandler));
 }
 
 void HeadlessWindowSystem::SetDialogDriver(fw::testing::DialogDriver driver) {
     m_dialogDriver = std::move(driver);
-    fw::backend::RouteDialogs(m_dialogDriver ? this : nullptr);
+    Router().Route(bool(m_dialogDriver), bool(m_messageBoxHandler));
 }
 
 void HeadlessWindowSystem::RecordPaint(PaintCall call) {
-    if (!fw::backend::IsInstalled()) m_paintLog.push_back(std::move(call));
+    if (InUse()) m_paintLog.push_back(std::move(call));
 }
 
 void HeadlessWindowSystem::ReleaseFont(const LogicalFont& font) {

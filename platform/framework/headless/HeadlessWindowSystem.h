@@ -1,4 +1,5 @@
-// The in-memory window system that serves while no real one is installed:
+// The in-memory window system, installed as soon as a program links (and
+// uses) this library, and serving while no real one is installed over it:
 // windows are records with a fixed client size, paint calls go to the paint
 // log, dialog controls hold their texts, modal dialogs are run by the test's
 // dialog driver and message boxes answered by its handler.
@@ -6,11 +7,17 @@
 
 #include <framework/Testing.h>
 #include <framework/backend/DialogLayout.h>
+#include <framework/backend/Input.h>
+#include <framework/backend/Quit.h>
+#include <framework/backend/WindowRegistry.h>
 #include <framework/backend/WindowSystem.h>
 
 #include <vector>
 
 namespace fw::headless {
+
+using fw::backend::NativeWindow;
+using fw::backend::PaintSurface;
 
 class HeadlessWindowSystem final : public fw::backend::WindowSystem {
 public:
@@ -40,9 +47,13 @@ public:
     void PaintPending();
 
     // While a handler is set, every message box comes here; while a driver
-    // is set, every modal dialog does.
+    // is set, every modal dialog does, also while a real system is installed
+    // (RoutedWindowSystem.h).
     void SetMessageBoxHandler(fw::testing::MessageBoxHandler handler);
     void SetDialogDriver(fw::testing::DialogDriver driver);
+
+    // True while it is the system in use: no real one is installed over it.
+    bool InUse() const;
 
     // The paint log is kept while no real window system is installed.
     void RecordPaint(fw::testing::PaintCall call);
@@ -82,8 +93,7 @@ private:
     std::vector<fw::testing::PaintCall> m_paintLog;
 };
 
-// The one headless system, never destroyed. Linking this library makes it the
-// default window system.
+// The one headless system, never destroyed. Linking this library installs it.
 HeadlessWindowSystem& HeadlessSystem();
 
 }  // namespace fw::headless

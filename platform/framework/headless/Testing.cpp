@@ -2,6 +2,8 @@
 // user gives it.
 #include "HeadlessWindowSystem.h"
 
+#include <framework/backend/ApplicationName.h>
+
 #include <framework/CWnd.h>
 
 namespace fw::testing {
@@ -31,14 +33,14 @@ void SetMessageBoxHandler(MessageBoxHandler handler) { HeadlessSystem().SetMessa
 
 void SetDialogDriver(DialogDriver driver) { HeadlessSystem().SetDialogDriver(std::move(driver)); }
 
-bool IsHeadless() { return !fw::backend::IsInstalled(); }
+bool IsHeadless() { return HeadlessSystem().InUse(); }
 
 void Reset() {
     HeadlessWindowSystem& system = HeadlessSystem();
     system.SetMessageBoxHandler(nullptr);
     system.SetDialogDriver(nullptr);
     system.ClearPaintLog();
-    fw::backend::ForgetQuit();
+    fw::backend::TakePostedQuit();
     fw::backend::SetApplicationName(nullptr);
     system.SetDefaultClientSize(HeadlessWindowSystem::kDefaultWidth, HeadlessWindowSystem::kDefaultHeight);
 }

@@ -5,6 +5,7 @@
 #include <framework/qt/QtWindowSystem.h>
 
 #include <framework/CWinApp.h>
+#include <framework/backend/ExecutableName.h>
 
 #include <QApplication>
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include <framework/backend/DialogLayout.h>
-#include <framework/backend/WindowSystem.h>
+#include <framework/backend/PaintSurface.h>
 
 #include <QColor>
 #include <QFont>
@@ -10,6 +10,8 @@
 class QPainter;
 
 namespace fw::qt {
+
+using fw::backend::PaintSurface;
 
 // The QFont for a logical font: a positive height is the cell height
 // (ascent + descent) in pixels, a negative one the character (em) height;

@@ -5,6 +5,8 @@
 #include "QtWindows.h"
 
 #include <framework/backend/DialogLayout.h>
+#include <framework/backend/Quit.h>
+#include <framework/backend/WindowRegistry.h>
 
 #include <QApplication>
 #include <QLabel>
@@ -225,29 +227,12 @@ int QtWindowSystem::RunMessageLoop() {
 
 void QtWindowSystem::PostQuit(int exitCode) { QCoreApplication::exit(exitCode); }
 
-ScopedQtWindowSystem::ScopedQtWindowSystem() { fw::backend::Install(&m_system); }
+ScopedQtWindowSystem::ScopedQtWindowSystem() : m_previous(fw::backend::Install(&m_system)) {}
 
 ScopedQtWindowSystem::~ScopedQtWindowSystem() {
     fw::backend::DetachAllWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    fw::backend::Install(nullptr);
+    fw::backend::Install(m_previous);
 }
-
-QWidget* WidgetOf(HWND window) {
-    if (!fw::backend::IsWindow(window)) return nullptr;
-    QtWindow* w = Of(*window);
-    return w ? w->widget.data() : nullptr;
-}
-
-QWidget* ClientOf(HWND window) {
-    if (!fw::backend::IsWindow(window)) return nullptr;
-    QtWindow* w = Of(*window);
-    if (!w) return nullptr;
-    if (w->frame) return w->frame->area;
-    if (w->dialog) return w->dialog->client;
-    return nullptr;
-}
-
-QWidget* ControlOf(HWND dialog, int id) { return fw::backend::IsWindow(dialog) ? Control(*dialog, id) : nullptr; }
 
 }  // namespace fw::qt

@@ -4,6 +4,8 @@
 
 #include "QtFocus.h"
 
+#include <framework/backend/Input.h>
+#include <framework/backend/WindowRegistry.h>
 #include <framework/backend/WindowSystem.h>
 
 #include <QDialog>
@@ -17,6 +19,9 @@
 #include <vector>
 
 namespace fw::qt {
+
+using fw::backend::NativeWindow;
+using fw::backend::PaintSurface;
 
 // A frame's client area: erased with the system window colour, painted by
 // WM_PAINT, repainted whole on every resize.

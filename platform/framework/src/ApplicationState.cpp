@@ -47,11 +47,6 @@ std::optional<int> TakePostedQuit() {
     return quit;
 }
 
-void ForgetQuit() {
-    fw::detail::State().postedQuit.reset();
-    fw::detail::State().lastQuitCode = 0;
-}
-
 void SetApplicationName(LPCTSTR name) {
     if (name)
         fw::detail::State().applicationName = CString(name);

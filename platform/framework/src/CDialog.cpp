@@ -34,10 +34,10 @@ int CDialog::DoModal() {
 
     CWnd* ownerObject = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
     HWND owner = ownerObject && fw::backend::IsWindow(ownerObject->m_hWnd) ? ownerObject->m_hWnd : nullptr;
-    fw::backend::WindowSystem& system = fw::backend::DialogSystem();
+    fw::backend::WindowSystem& system = fw::backend::Current();
 
-    auto record = std::make_unique<NativeWindow>();
-    record->kind = NativeWindow::Kind::Dialog;
+    auto record = std::make_unique<fw::backend::NativeWindow>();
+    record->kind = fw::backend::NativeWindow::Kind::Dialog;
     record->object = this;
     record->system = &system;
     record->owner = owner;
@@ -56,8 +56,8 @@ int CDialog::DoModal() {
         SendMessage(WM_INITDIALOG, 0, 0);
         if (m_hWnd && !m_modalResult) {
             m_hWnd->visible = true;
-            system.Show(*m_hWnd, SW_SHOW);
-            system.RunModal(*m_hWnd);
+            m_hWnd->system->Show(*m_hWnd, SW_SHOW);
+            m_hWnd->system->RunModal(*m_hWnd);
         }
     }
     int result = m_modalResult.value_or(-1);

@@ -27,10 +27,10 @@ const MessageMap* CFrameWnd::GetThisMessageMap() {
     return &map;
 }
 
-BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext*) {
+BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent) {
     if (m_hWnd) return FALSE;
-    auto record = std::make_unique<NativeWindow>();
-    record->kind = NativeWindow::Kind::Frame;
+    auto record = std::make_unique<fw::backend::NativeWindow>();
+    record->kind = fw::backend::NativeWindow::Kind::Frame;
     record->object = this;
     record->system = &fw::backend::Current();
     record->owner = parent ? parent->m_hWnd : nullptr;

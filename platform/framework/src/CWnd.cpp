@@ -144,5 +144,5 @@ int CWnd::MessageBox(LPCTSTR text, LPCTSTR caption, UINT type) {
     // While the box is open, what it blocks takes no input: no command can
     // run nested inside the one that shows the box.
     fw::detail::ModalBlock block(owner);
-    return fw::backend::MessageBoxSystem(owner).MessageBox(owner, CString(text), shownCaption, type, block.Blocked());
+    return fw::backend::Current().MessageBox(owner, CString(text), shownCaption, type, block.Blocked());
 }

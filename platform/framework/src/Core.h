@@ -1,7 +1,13 @@
 // The core's own state and helpers shared by its source files.
 #pragma once
 
+#include <framework/backend/ApplicationName.h>
 #include <framework/backend/DialogLayout.h>
+#include <framework/backend/ExecutableName.h>
+#include <framework/backend/Input.h>
+#include <framework/backend/NativeWindow.h>
+#include <framework/backend/Quit.h>
+#include <framework/backend/WindowRegistry.h>
 #include <framework/backend/WindowSystem.h>
 
 #include <memory>
@@ -14,7 +20,7 @@ namespace fw::detail {
 // Window records. Register hands the record to the registry and returns its
 // handle; Destroy takes it down: when notify is set the object gets
 // WM_DESTROY and WM_NCDESTROY and PostNcDestroy runs.
-HWND RegisterWindow(std::unique_ptr<NativeWindow> record);
+HWND RegisterWindow(std::unique_ptr<fw::backend::NativeWindow> record);
 void DestroyWindow(HWND window, bool notify);
 void SetEnabled(HWND window, bool enabled);
 
@@ -28,8 +34,7 @@ void SetLastQuitCode(int exitCode);
 // given to fw::backend::SetApplicationName.
 CString DefaultApplicationName();
 
-// Serves while no window system is installed and no default one is given:
-// makes no windows, answers message boxes with IDOK at once, and its message
+// Serves while no window system is installed: makes no windows, answers message boxes with IDOK at once, and its message
 // loop ends with the quit posted, else -1.
 fw::backend::WindowSystem& NoWindowSystem();
 

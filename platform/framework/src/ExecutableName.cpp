@@ -1,6 +1,6 @@
 // The executable's own name, read from the system as the classic
 // GetModuleFileName does; the command line plays no part.
-#include <framework/backend/WindowSystem.h>
+#include <framework/backend/ExecutableName.h>
 
 #include <filesystem>
 #include <system_error>

@@ -5,6 +5,9 @@ namespace fw::detail {
 
 namespace {
 
+using fw::backend::NativeWindow;
+using fw::backend::PaintSurface;
+
 class NoSystem final : public fw::backend::WindowSystem {
 public:
     bool CreateFrame(NativeWindow&) override { return false; }

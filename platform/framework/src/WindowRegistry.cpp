@@ -5,6 +5,7 @@
 #include <framework/CWnd.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace fw::backend {
 
@@ -13,9 +14,6 @@ namespace {
 struct Registry {
     std::vector<std::unique_ptr<NativeWindow>> windows;
     WindowSystem* installed = nullptr;
-    WindowSystem* fallback = nullptr;
-    WindowSystem* dialogs = nullptr;
-    WindowSystem* messageBoxes = nullptr;
 };
 
 // Never destroyed: window objects of static lifetime may ask it about their
@@ -30,31 +28,11 @@ bool IsButton(const DialogItemTemplate& item) { return item.kind == DialogItemTe
 }  // namespace
 
 WindowSystem& Current() {
-    const Registry& registry = TheRegistry();
-    if (registry.installed) return *registry.installed;
-    if (registry.fallback) return *registry.fallback;
-    return fw::detail::NoWindowSystem();
+    WindowSystem* installed = TheRegistry().installed;
+    return installed ? *installed : fw::detail::NoWindowSystem();
 }
 
-void Install(WindowSystem* system) { TheRegistry().installed = system; }
-
-bool IsInstalled() { return TheRegistry().installed != nullptr; }
-
-void InstallDefault(WindowSystem* system) { TheRegistry().fallback = system; }
-
-void RouteDialogs(WindowSystem* system) { TheRegistry().dialogs = system; }
-
-void RouteMessageBoxes(WindowSystem* system) { TheRegistry().messageBoxes = system; }
-
-WindowSystem& DialogSystem() {
-    WindowSystem* routed = TheRegistry().dialogs;
-    return routed ? *routed : Current();
-}
-
-WindowSystem& MessageBoxSystem(const NativeWindow* owner) {
-    if (WindowSystem* routed = TheRegistry().messageBoxes) return *routed;
-    return owner ? *owner->system : Current();
-}
+WindowSystem* Install(WindowSystem* system) { return std::exchange(TheRegistry().installed, system); }
 
 bool IsWindow(HWND window) {
     if (!window) return false;
@@ -129,7 +107,7 @@ int DefaultButtonId(const NativeWindow& dialog) {
 
 namespace fw::detail {
 
-HWND RegisterWindow(std::unique_ptr<NativeWindow> record) {
+HWND RegisterWindow(std::unique_ptr<fw::backend::NativeWindow> record) {
     HWND handle = record.get();
     fw::backend::TheRegistry().windows.push_back(std::move(record));
     return handle;
@@ -146,12 +124,12 @@ void DestroyWindow(HWND window, bool notify) {
     CWnd* object = window->object;
     if (notify && object) object->WindowProc(WM_DESTROY, 0, 0);
     if (!IsWindow(window)) return;
-    if (window->kind == NativeWindow::Kind::Dialog) window->system->EndModal(*window);
+    if (window->kind == fw::backend::NativeWindow::Kind::Dialog) window->system->EndModal(*window);
     window->system->DestroyWindow(*window);
 
     auto& windows = fw::backend::TheRegistry().windows;
     auto it = std::find_if(windows.begin(), windows.end(), [window](const auto& w) { return w.get() == window; });
-    std::unique_ptr<NativeWindow> record = std::move(*it);
+    std::unique_ptr<fw::backend::NativeWindow> record = std::move(*it);
     windows.erase(it);
 
     if (object) {

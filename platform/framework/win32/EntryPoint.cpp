@@ -7,6 +7,7 @@
 #include "system/WinApi.h"
 
 #include <framework/CWinApp.h>
+#include <framework/backend/ExecutableName.h>
 
 #include <cstdio>
 

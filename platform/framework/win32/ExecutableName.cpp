@@ -1,7 +1,7 @@
 // The executable's own name on Windows, from the system's module table as
 // GetModuleFileName gives it; the command line plays no part. Both path
 // separators of the system are understood.
-#include <framework/backend/WindowSystem.h>
+#include <framework/backend/ExecutableName.h>
 
 #include "system/WinApi.h"
 

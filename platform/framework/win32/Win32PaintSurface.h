@@ -4,9 +4,11 @@
 
 #include "system/WinApi.h"
 
-#include <framework/backend/WindowSystem.h>
+#include <framework/backend/PaintSurface.h>
 
 namespace fw::win32 {
+
+using fw::backend::PaintSurface;
 
 class Win32PaintSurface final : public PaintSurface {
 public:

@@ -5,6 +5,10 @@
 #include "ResourceDescs.h"
 #include "Win32PaintSurface.h"
 
+#include <framework/backend/Input.h>
+#include <framework/backend/Quit.h>
+#include <framework/backend/WindowRegistry.h>
+
 namespace fw::win32 {
 
 namespace {
@@ -197,12 +201,12 @@ void Win32WindowSystem::PostQuit(int exitCode) { sys::PostQuit(exitCode); }
 
 ScopedWin32WindowSystem::ScopedWin32WindowSystem() {
     sys::Initialise(&TheReports());
-    fw::backend::Install(&m_system);
+    m_previous = fw::backend::Install(&m_system);
 }
 
 ScopedWin32WindowSystem::~ScopedWin32WindowSystem() {
     fw::backend::DetachAllWindows();
-    fw::backend::Install(nullptr);
+    fw::backend::Install(m_previous);
 }
 
 void ScopedWin32WindowSystem::Check() const {

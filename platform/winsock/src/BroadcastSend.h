@@ -2,9 +2,11 @@
 // and the port helper, which sends for the program when the helper holds its
 // port: a limited broadcast (255.255.255.255) from a socket bound to
 // INADDR_ANY leaves on every IPv4 interface that is up and running, can
-// broadcast and is not loopback, read at the moment of the send; any other
-// datagram, and a limited broadcast on a machine with no such interface, is
-// one plain sendto.
+// broadcast and is not loopback (BroadcastInterfaces.h), read at the socket's
+// first limited broadcast and again for each other socket, once the list is a
+// second old, and when an interface on it has gone; any other datagram, and a
+// limited broadcast on a machine with no such interface, is one plain sendto.
+// The socket's own IP_UNICAST_IF is as it was afterwards.
 //
 // C library only (no C++ library, no exceptions, no allocation), so that the
 // port helper can be built from it.

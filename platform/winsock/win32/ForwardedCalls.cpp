@@ -3,7 +3,9 @@
 // call is recorded, a failure a test scheduled is given instead of the
 // system's answer, and the start count counts the start-ups made here.
 //
-// The system decides everything else: which calls it refuses before
+// A limited broadcast from a socket bound to every address goes out on every
+// broadcast interface, as on POSIX (BroadcastSend.cpp). The system decides
+// everything else: which calls it refuses before
 // WSAStartup, what a 0.0.0.0 destination or an oversize datagram gives, and
 // every error code. Two things are the layer's own, as on every target:
 // - the last error is kept per thread by the layer, set from the system's at
@@ -114,7 +116,7 @@ int bind(SOCKET s, const sockaddr* name, int namelen) {
 }
 
 int sendto(SOCKET s, const char* buf, int len, int flags, const sockaddr* to, int tolen) {
-    return Forward(Call::sendto, s, [&] { return system::SendTo(s, buf, len, flags, to, tolen); });
+    return Forward(Call::sendto, s, [&] { return system::SendDatagram(s, buf, len, flags, to, tolen); });
 }
 
 int recvfrom(SOCKET s, char* buf, int len, int flags, sockaddr* from, int* fromlen) {

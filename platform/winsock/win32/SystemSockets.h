@@ -3,10 +3,11 @@
 // The system's <winsock.h> brings <windows.h> with it: macros such as TRUE,
 // MAKEWORD, SOCKET_ERROR and s_addr, and types such as DWORD and HWND, that
 // the framework and this layer's own header spell with meanings of their
-// own. So the system header is included by one file only (SystemSockets.cpp),
-// and the layer's calls reach the system through these functions, whose
-// arguments have the same layout as the system's (SystemSockets.cpp checks
-// it at compile time).
+// own. So the system header is included by one file only (SystemSockets.cpp;
+// BroadcastSend.cpp includes the Windows Sockets 2 and IP Helper headers for
+// the broadcast on every interface), and the layer's calls reach the system
+// through these functions, whose arguments have the same layout as the
+// system's (SystemSockets.cpp checks it at compile time).
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,9 @@ int SetOption(Socket s, int level, int name, const char* value, int length);
 int Control(Socket s, long command, std::uint32_t* argument);
 int Bind(Socket s, const void* address, int length);
 int SendTo(Socket s, const char* data, int length, int flags, const void* to, int toLength);
+// The layer's sendto (BroadcastSend.cpp): a limited broadcast from a socket
+// bound to every address goes out on every broadcast interface, else SendTo.
+int SendDatagram(Socket s, const char* data, int length, int flags, const void* to, int toLength);
 int ReceiveFrom(Socket s, char* buffer, int length, int flags, void* from, int* fromLength);
 int LocalName(Socket s, void* address, int* length);
 

@@ -3,10 +3,10 @@
 // close box. Nothing here reaches the network: every test that may start the
 // sockets layer makes that start fail. That no command runs inside another's
 // boxes is tested in the reliability suite (tests/reliability/ReentryTest.cpp).
+#include "ExpectedTexts.h"
 #include "StartedShell.h"
 
 #include "app/UnitToolFrame.h"
-#include "net/MessageTexts.h"
 #include "res/Resource.h"
 
 #include <chrono>
@@ -19,7 +19,7 @@ using Shell = testshell::StartedShell;
 using fw::testing::DialogInput;
 using ws::testing::Call;
 
-using net_text::kUnitNotActive;
+using expected::kUnitNotActive;
 
 // Types four accepted fields (a unit on loopback) and presses Go.
 const fw::testing::DialogDriver AcceptFields = testshell::Accepting();
@@ -77,7 +77,7 @@ TEST_F(Shell, AboutBoxIsModalOnTheMainWindow) {
         std::optional<int> result;
         fw::testing::SetDialogDriver([&](DialogInput& input) {
             EXPECT_EQ(input.TemplateId(), UINT(IDD_ABOUTBOX));
-            EXPECT_EQ(input.Caption(), "About Pennigor");
+            EXPECT_EQ(input.Caption(), expected::kAboutTitle);
             EXPECT_EQ(fw::testing::WindowOwner(input.Window()), m_window);
             EXPECT_FALSE(fw::testing::IsWindowEnabled(m_window));
             // The main window takes no command while the box is open.
@@ -173,7 +173,7 @@ TEST_F(Shell, ConfigureAcceptedBroadcastsAndRepaints) {
     EXPECT_EQ(ws::testing::CallSequence().front(), Call::WSAStartup);
     EXPECT_EQ(ws::testing::StartCount(), 0);
     ASSERT_FALSE(m_boxes.empty());
-    EXPECT_EQ(m_boxes.front().text, net_text::kWsaStartupFailed);
+    EXPECT_EQ(m_boxes.front().text, expected::kWsaStartupFailed);
     EXPECT_EQ(fw::testing::InvalidationCount(m_window), before + 1);
 }
 
@@ -185,7 +185,7 @@ TEST_F(Shell, ConfigureRefusedThenCancelledSendsNothing) {
     });
     const int before = fw::testing::InvalidationCount(m_window);
     EXPECT_TRUE(fw::testing::ChooseMenuItem(m_window, ID_ADMIN_CONFIGURE));
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Invalid Hardware Address"});
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{expected::kInvalidHardwareAddress});
     EXPECT_TRUE(ws::testing::CallLog().empty());
     EXPECT_EQ(fw::testing::InvalidationCount(m_window), before + 1);
 }
@@ -208,6 +208,65 @@ TEST_F(Shell, ConfigureCancelledAfterAnAcceptedOneSendsNothing) {
     EXPECT_TRUE(m_boxes.empty());
 }
 
+// Configure broadcasts by the accepted flag alone, whatever DoModal gave:
+// the dialog can end without its Go or Cancel (its window destroyed, so
+// DoModal gives -1; EndDialog called directly), leaving the flag as an
+// earlier opening or press set it.
+TEST_F(Shell, ConfigureDecidesByTheAcceptedFlagAloneNotByHowTheDialogClosed) {
+    struct Row {
+        const char* name;
+        bool acceptedBefore;  // an earlier Configure was accepted
+        std::function<void(DialogInput&)> close;
+        int doModal;     // what DoModal gives for this closing
+        bool broadcast;  // the flag after the closing
+    };
+    const Row rows[] = {
+        {"window destroyed, flag set before", true, [](DialogInput& i) { i.Dialog().DestroyWindow(); }, -1, true},
+        {"window destroyed, flag clear", false, [](DialogInput& i) { i.Dialog().DestroyWindow(); }, -1, false},
+        {"ended IDCANCEL without Cancel, flag set before", true, [](DialogInput& i) { i.Dialog().EndDialog(IDCANCEL); },
+         IDCANCEL, true},
+        {"refused Go, then ended IDOK without Go", true,
+         [](DialogInput& i) {
+             i.SetText(IDC_IP_ADDRESS, "not an address");
+             i.Click(IDOK);
+             i.Dialog().EndDialog(IDOK);
+         },
+         IDOK, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        theParamsDialog.m_bAccepted = 0;
+        if (row.acceptedBefore) {
+            RefuseSocketsStart();
+            fw::testing::SetDialogDriver(AcceptFields);
+            ASSERT_TRUE(fw::testing::ChooseMenuItem(m_window, ID_ADMIN_CONFIGURE));
+            ASSERT_EQ(theParamsDialog.m_bAccepted, 1);
+        }
+        // DoModal's own result for this closing, called directly.
+        fw::testing::SetDialogDriver(row.close);
+        EXPECT_EQ(theParamsDialog.DoModal(), row.doModal);
+        EXPECT_EQ(theParamsDialog.m_bAccepted != 0, row.broadcast);
+
+        // The same closing through the command, with the flag as it was.
+        theParamsDialog.m_bAccepted = row.acceptedBefore ? 1 : 0;
+        ws::testing::ClearFailures();
+        RefuseSocketsStart();
+        ws::testing::ResetCallLog();
+        m_boxes.clear();
+        EXPECT_TRUE(fw::testing::ChooseMenuItem(m_window, ID_ADMIN_CONFIGURE));
+        const auto calls = ws::testing::CallSequence();
+        if (row.broadcast) {
+            EXPECT_FALSE(calls.empty()) << "no broadcast";
+            if (!calls.empty()) {
+                EXPECT_EQ(calls.front(), Call::WSAStartup);
+            }
+        } else {
+            EXPECT_TRUE(calls.empty()) << "a broadcast";
+        }
+        ws::testing::ClearFailures();
+    }
+}
+
 // Verify: start, two seconds, collect; then a repaint. The sockets layer's
 // start is refused, so the probe reports that and the unit as not active.
 TEST_F(Shell, VerifyWaitsTwoSecondsReportsAndRepaints) {
@@ -218,9 +277,9 @@ TEST_F(Shell, VerifyWaitsTwoSecondsReportsAndRepaints) {
     const auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_GE(elapsed, std::chrono::milliseconds(2000));
     ASSERT_GE(m_boxes.size(), 3u);
-    EXPECT_EQ(m_boxes.front().text, net_text::kWsaStartupFailed);
+    EXPECT_EQ(m_boxes.front().text, expected::kWsaStartupFailed);
     EXPECT_EQ(m_boxes.back().text, kUnitNotActive);
-    EXPECT_EQ(m_boxes.back().caption, net_text::kProbeResultCaption);
+    EXPECT_EQ(m_boxes.back().caption, expected::kProbeCaption);
     EXPECT_EQ(m_boxes.front().caption, testshell::kAppName);
     EXPECT_EQ(fw::testing::InvalidationCount(m_window), before + 1);
     EXPECT_EQ(ws::testing::StartCount(), 0);

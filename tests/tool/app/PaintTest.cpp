@@ -2,6 +2,7 @@
 // (75 pixels cell height, bold, italic, proof quality, no face), centre and
 // baseline alignment, blue, transparent, "Tarvelo" at half the client width
 // and height, and the font deleted after painting has ended, on every paint.
+#include "ExpectedTexts.h"
 #include "StartedShell.h"
 
 #include <vector>
@@ -66,7 +67,7 @@ TEST_F(Shell, BannerCallsForEachClientSize) {
 
         const PaintCall& text = log[5];
         EXPECT_EQ(text.window, m_window);
-        EXPECT_EQ(text.text, "Tarvelo");
+        EXPECT_EQ(text.text, expected::kBannerText);
         EXPECT_EQ(text.x, size.width / 2);
         EXPECT_EQ(text.y, size.height / 2);
         ExpectBannerFont(text.font);

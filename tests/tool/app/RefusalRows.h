@@ -4,7 +4,7 @@
 // refused: Go checks IP address, hardware address, gateway, mask in turn).
 #pragma once
 
-#include "params/FieldMessages.h"
+#include "ExpectedTexts.h"
 #include "res/Resource.h"
 
 #include <framework/Types.h>
@@ -45,25 +45,25 @@ inline const Refusal kRefusals[] = {
       {IDC_SUBNET_MASK, "255.0.0.0"},
       {IDC_DEFAULT_GATEWAY, "10.0.0.254"},
       {IDC_HARDWARE_ADDRESS, "02:54:56:0a:0b:0c"}},
-     params::kInvalidIpAddress},
+     expected::kInvalidIpAddress},
     {"hardware",
      {{IDC_IP_ADDRESS, "10.0.0.1"},
       {IDC_SUBNET_MASK, "255.0.0.0"},
       {IDC_DEFAULT_GATEWAY, "10.0.0.254"},
       {IDC_HARDWARE_ADDRESS, "00:11:22:33:44:55"}},
-     params::kInvalidHardwareAddress},
+     expected::kInvalidHardwareAddress},
     {"gateway",
      {{IDC_IP_ADDRESS, "10.0.0.1"},
       {IDC_SUBNET_MASK, "255.0.0.0"},
       {IDC_DEFAULT_GATEWAY, "10.0.0.x"},
       {IDC_HARDWARE_ADDRESS, "02:54:56:0a:0b:0c"}},
-     params::kInvalidDefaultGateway},
+     expected::kInvalidDefaultGateway},
     {"mask",
      {{IDC_IP_ADDRESS, "10.0.0.1"},
       {IDC_SUBNET_MASK, "255.255.255.255"},
       {IDC_DEFAULT_GATEWAY, "10.0.0.254"},
       {IDC_HARDWARE_ADDRESS, "02:54:56:0a:0b:0c"}},
-     params::kInvalidSubnetMask},
+     expected::kInvalidSubnetMask},
 };
 
 // The texts after the user typed `c` into the control `id` (an edit, with

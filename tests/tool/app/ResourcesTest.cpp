@@ -2,6 +2,7 @@
 // title string, the Admin menu, F1, the icon, and the two dialogs as a user
 // meets them (captions, texts, labels, tab order, every control inside); every
 // command they give is handled by the main frame.
+#include "ExpectedTexts.h"
 #include "app/UnitToolFrame.h"
 #include "res/Resource.h"
 
@@ -38,7 +39,7 @@ TEST(Resources, IdsAreTheClassicValues) {
 
 TEST(Resources, TitleStringAndNoApplicationTitle) {
     ASSERT_NE(FindStringResource(IDR_MAINFRAME), nullptr);
-    EXPECT_STREQ(FindStringResource(IDR_MAINFRAME), "Tarvelo");
+    EXPECT_STREQ(FindStringResource(IDR_MAINFRAME), expected::kFrameTitle);
     // Without string 57344 the application name is the executable's.
     EXPECT_EQ(FindStringResource(57344), nullptr);
 }
@@ -159,14 +160,13 @@ const DialogItemTemplate* LabelOf(const DialogTemplate& dialog, const DialogItem
 TEST(Resources, AboutBoxTemplate) {
     const DialogTemplate* dialog = FindDialogTemplate(IDD_ABOUTBOX);
     ASSERT_NE(dialog, nullptr);
-    EXPECT_STREQ(dialog->caption, "About Pennigor");
+    EXPECT_STREQ(dialog->caption, expected::kAboutTitle);
     EXPECT_EQ(dialog->pointSize, 8);
     EXPECT_STREQ(dialog->faceName, "Helv");
     ExpectSoundDialog(*dialog);
 
     // Four centred lines, top to bottom, and one OK button.
-    const char* const lines[] = {"Microsoft Windows", "Microsoft Foundation Classes", "Pennigor, Windows!",
-                                 "Version 3.0"};
+    const auto& lines = expected::kAboutLines;
     const auto statics = OfKind(*dialog, ControlKind::Static);
     ASSERT_EQ(statics.size(), std::size(lines));
     for (std::size_t k = 0; k < statics.size(); ++k) {

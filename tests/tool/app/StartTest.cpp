@@ -1,6 +1,7 @@
 // Start-up in the headless window system: InitInstance makes the frame from
 // its resources, shows it with the show command the program was started with
 // and paints it at once.
+#include "ExpectedTexts.h"
 #include "StartedShell.h"
 
 #include "res/Resource.h"
@@ -15,7 +16,7 @@ using fw::testing::PaintCall;
 using Shell = testshell::StartedShell;
 
 TEST_F(Shell, MainWindowFromTheFrameResources) {
-    EXPECT_EQ(fw::testing::WindowTitle(m_window), "Tarvelo");
+    EXPECT_EQ(fw::testing::WindowTitle(m_window), expected::kFrameTitle);
     EXPECT_EQ(fw::testing::WindowMenu(m_window), FindMenuResource(IDR_MAINFRAME));
     EXPECT_EQ(fw::testing::WindowIcon(m_window), FindIconResource(IDR_MAINFRAME));
     EXPECT_EQ(fw::testing::WindowOwner(m_window), nullptr);
@@ -41,7 +42,7 @@ TEST_F(Shell, TitleStaysAfterCommands) {
     fw::testing::UserCommand(m_window, ID_ADMIN_CONFIGURE);
     fw::testing::SetClientSize(m_window, 200, 100);
     fw::testing::PaintPending();
-    EXPECT_EQ(fw::testing::WindowTitle(m_window), "Tarvelo");
+    EXPECT_EQ(fw::testing::WindowTitle(m_window), expected::kFrameTitle);
 }
 
 // The show command the program was started with reaches ShowWindow.

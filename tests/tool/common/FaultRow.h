@@ -5,8 +5,8 @@
 #pragma once
 
 #include "ExpectedCalls.h"
+#include "ExpectedTexts.h"
 #include "RecordedBoxes.h"
-#include "net/MessageTexts.h"
 
 #include <ostream>
 #include <vector>
@@ -66,7 +66,7 @@ inline std::vector<ExpectedBox> CommandBoxes(const FaultRow& row, const char* er
                                              const std::vector<int>& failedSends = {}) {
     std::vector<ExpectedBox> boxes = FailureBoxes(row, errorText, failedSends);
     if (row.command == Command::Verify)
-        boxes.push_back({net_text::kUnitNotActive, net_text::kProbeResultCaption, ExpectedCalls(row).size()});
+        boxes.push_back({expected::kUnitNotActive, expected::kProbeCaption, ExpectedCalls(row).size()});
     return boxes;
 }
 

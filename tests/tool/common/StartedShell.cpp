@@ -1,11 +1,6 @@
 #include "StartedShell.h"
 
-#include "res/Resource.h"
-
-#include <tarvelo/Settings.h>
-
 #include <algorithm>
-#include <cstdio>
 
 namespace testshell {
 
@@ -42,20 +37,6 @@ bool ShellSession::FrameExists() const {
 
 void ShellSession::ExpectBoxes(const std::vector<ExpectedBox>& expected) const {
     testboxes::ExpectBoxes(m_boxes, expected, m_appName);
-}
-
-std::string UnitFields::HardwareText(int maker) {
-    const auto& prefix = settings::kUnitMakerPrefixes[std::size_t(maker)];
-    char text[18];
-    std::snprintf(text, sizeof text, "%02x:%02x:%02x:00:00:01", prefix[0], prefix[1], prefix[2]);
-    return text;
-}
-
-void Type(fw::testing::DialogInput& input, const UnitFields& fields) {
-    input.SetText(IDC_IP_ADDRESS, CString(fields.ip));
-    input.SetText(IDC_SUBNET_MASK, CString(fields.mask));
-    input.SetText(IDC_DEFAULT_GATEWAY, CString(fields.gateway));
-    input.SetText(IDC_HARDWARE_ADDRESS, CString(fields.hardware));
 }
 
 fw::testing::DialogDriver Accepting(UnitFields fields) {

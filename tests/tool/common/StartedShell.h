@@ -7,9 +7,10 @@
 // scenarios) holds a ShellSession and starts it itself.
 #pragma once
 
+#include "ExpectedTexts.h"
 #include "RecordedBoxes.h"
+#include "TypedFields.h"
 #include "app/UnitToolApp.h"
-#include "net/MessageTexts.h"
 #include "params/UnitParamsDialog.h"
 
 #include <framework/Testing.h>
@@ -26,9 +27,9 @@ namespace testshell {
 // The default caption the shell's tests give the framework, so that a box
 // without a caption of its own is told apart from the probe's.
 inline constexpr const char kAppName[] = "tarvelo-shell-test";
-inline constexpr const char* kProbeCaption = net_text::kProbeResultCaption;
-using net_text::kUnitActive;
-using net_text::kUnitNotActive;
+inline constexpr const char* kProbeCaption = expected::kProbeCaption;
+using expected::kUnitActive;
+using expected::kUnitNotActive;
 
 using testboxes::CountCalls;
 using testboxes::ExpectedBox;
@@ -71,15 +72,12 @@ protected:
 
 // The four texts a user types; by default a unit at 127.0.0.1 with a
 // hardware address of the first maker prefix.
-struct UnitFields {
-    std::string ip = "127.0.0.1";
-    std::string mask = "255.0.0.0";
-    std::string gateway = "127.0.0.2";
-    std::string hardware = HardwareText(0);
-    static std::string HardwareText(int maker);
+struct UnitFields : typed::Fields {
+    UnitFields() : typed::Fields{"127.0.0.1", "255.0.0.0", "127.0.0.2", HardwareText(0)} {}
+    static std::string HardwareText(int maker) { return typed::MakerHardwareText(maker); }
 };
 
-void Type(fw::testing::DialogInput& input, const UnitFields& fields);
+using typed::Type;
 // A driver that types the fields and presses Go.
 fw::testing::DialogDriver Accepting(UnitFields fields = {});
 

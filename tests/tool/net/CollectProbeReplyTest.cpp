@@ -1,11 +1,13 @@
 // Verify's collection on loopback, with the unit at 127.0.0.1: which queued
 // datagrams are the unit's answer, and never more than 200 receives.
+#include "ExpectedTexts.h"
 #include "NetFixture.h"
 #include "UdpCounters.h"
 #include "UdpPeer.h"
 #include "net/ProbeExchange.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -109,7 +111,8 @@ TEST_P(CollectProbeReply, AnswerOnlyFromTheUnitWithin200Receives) {
             ws::testing::ResetCallLog();
             Dialog().CollectProbeReply();
 
-            ExpectBoxes({{c.active ? "The Unit is Active" : "The Unit is not Active", "Tarvelo", c.receives}});
+            ExpectBoxes(
+                {{c.active ? expected::kUnitActive : expected::kUnitNotActive, expected::kProbeCaption, c.receives}});
             std::vector<C> calls(c.receives, C::recvfrom);
             calls.insert(calls.end(), {C::closesocket, C::WSACleanup});
             EXPECT_EQ(ws::testing::CallSequence(), calls);
@@ -148,10 +151,56 @@ TEST_F(CollectProbeReplyTest, BroadcastUnitAddressIsNeverActive) {
             m_boxes.clear();
             Dialog().CollectProbeReply();
             ASSERT_EQ(m_boxes.size(), 1u);
-            EXPECT_EQ(m_boxes[0].text, "The Unit is not Active");
+            EXPECT_EQ(m_boxes[0].text, expected::kUnitNotActive);
             EXPECT_EQ(CountCalls(C::recvfrom), 200u);
         },
         kNetwork);
+}
+
+// The attempts follow one another at once: each is a non-blocking receive
+// that fails with WSAEWOULDBLOCK while nothing is queued, nothing comes
+// between them, and all of them end well inside the time the unit was given
+// before them (a pause between attempts would stretch that time). An answer
+// after them finds the socket closed: the port is free again, and the
+// datagram reaches whoever binds it next.
+TEST_F(CollectProbeReplyTest, AttemptsFollowAtOnceAndALateAnswerFindsTheSocketClosed) {
+    netns::InPrivateNetwork(
+        [&] {
+            UdpPeer unit(kUnitAddress, 161);
+            REQUIRE_BOUND(unit);
+            Dialog().m_ipAddress = ws::inet_addr(kUnitAddress);
+            ASSERT_EQ(Dialog().StartProbe(), 0);
+            const auto request = unit.Receive(kReceiveWaitMs);
+            ASSERT_TRUE(request) << "the request did not reach the unit";
+
+            m_boxes.clear();
+            ws::testing::ResetCallLog();
+            const auto start = std::chrono::steady_clock::now();
+            Dialog().CollectProbeReply();
+            const auto took = std::chrono::steady_clock::now() - start;
+
+            ExpectBoxes({{expected::kUnitNotActive, expected::kProbeCaption, 200}});
+            const auto log = ws::testing::CallLog();
+            ASSERT_GE(log.size(), 200u);
+            for (std::size_t i = 0; i < 200; ++i) {
+                SCOPED_TRACE("attempt " + std::to_string(i + 1));
+                EXPECT_EQ(log[i].call, C::recvfrom);
+                EXPECT_EQ(log[i].result, SOCKET_ERROR);
+                EXPECT_EQ(log[i].error, WSAEWOULDBLOCK) << "the receive did not return at once";
+            }
+            EXPECT_LT(took, std::chrono::milliseconds(snmp::kAnswerWaitMilliseconds))
+                << "the attempts took longer than the wait before them";
+
+            UdpPeer next("0.0.0.0", snmp::kProbeLocalPort);
+            ASSERT_TRUE(next.ok()) << "the probe's port is still held: " << next.error();
+            const unsigned char answer[kAnswerSize] = {0x30};
+            ASSERT_TRUE(unit.SendTo(kUnitAddress, snmp::kProbeLocalPort, answer));
+            const auto late = next.Receive(kReceiveWaitMs);
+            ASSERT_TRUE(late) << "the late answer went nowhere";
+            EXPECT_EQ(late->bytes.size(), kAnswerSize);
+            EXPECT_EQ(m_boxes.size(), 1u);
+        },
+        kNetwork, netns::HostFallback::RunOnHostLoopbackAsRoot);
 }
 
 // The sender check itself.

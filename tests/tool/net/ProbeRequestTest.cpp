@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,7 +26,7 @@ TEST_F(ProbeRequestTest, GoldenRequestForPublic) {
     std::array<unsigned char, 300> out;
     out.fill(0xAA);
     const std::string_view community = golden::kPublic;
-    EXPECT_EQ(snmp::WriteProbeRequest(community, out.data()), 44u);
+    snmp::WriteProbeRequest(community, std::span(out).first(44));
     EXPECT_EQ(Bytes(out.data(), 44), Bytes(golden::kPublicProbeRequest.data(), 44));
     EXPECT_TRUE(std::all_of(out.begin() + 44, out.end(), [](unsigned char b) { return b == 0xAA; }));
 }
@@ -41,8 +42,8 @@ TEST_F(ProbeRequestTest, LayoutForEveryCommunityLength) {
         std::array<unsigned char, 300> out;
         out.fill(0xAA);
         const std::size_t n = c.community.size();
-        EXPECT_EQ(snmp::WriteProbeRequest(c.community, out.data()), 38 + n);
         EXPECT_EQ(snmp::RequestLength(n), 38 + n);
+        snmp::WriteProbeRequest(c.community, std::span(out).first(snmp::RequestLength(n)));
         EXPECT_EQ(Bytes(out.data(), 38 + n), golden::ProbeRequestFor(c.community));
         EXPECT_EQ(out[1], 36 + n);
         EXPECT_EQ(out[6], n);
@@ -54,7 +55,7 @@ TEST_F(ProbeRequestTest, LayoutForEveryCommunityLength) {
 TEST_F(ProbeRequestTest, LongestCommunityKeepsShortFormLengths) {
     const std::string community(snmp::kMaxCommunityLength, 'c');
     std::array<unsigned char, 300> out{};
-    snmp::WriteProbeRequest(community, out.data());
+    snmp::WriteProbeRequest(community, std::span(out).first(snmp::RequestLength(community.size())));
     EXPECT_EQ(snmp::kMaxCommunityLength, 91u);
     EXPECT_EQ(out[1], 127) << "the largest one-byte BER length";
 }

@@ -3,6 +3,7 @@
 // system gives. Every failure row by injection is in the reliability suite's
 // fault matrix (tests/reliability/FaultMatrixTest.cpp).
 #include "ExpectedCalls.h"
+#include "ExpectedTexts.h"
 #include "GoldenPackets.h"
 #include "NetFixture.h"
 #include "Privileges.h"
@@ -63,7 +64,7 @@ TEST_F(SendConfigurationTest, PortHeldByAnotherSocketIsABindError) {
 
             EXPECT_EQ(Dialog().SendConfiguration(), -1);
 
-            ExpectBoxes(StepBoxes("Bind error", "Unrecognized Error", 4));
+            ExpectBoxes(StepBoxes(expected::kBindError, "Unrecognized Error", 4));
             EXPECT_EQ(ws::testing::CallSequence(),
                       testcalls::Then(testcalls::kBroadcastSetUp, testcalls::kCloseCleanup));
             EXPECT_EQ(ws::testing::CallLog()[3].error, WSAEADDRINUSE);
@@ -84,7 +85,7 @@ TEST_F(SendConfigurationTest, WithoutPortPrivilegeTheBindIsRefused) {
 
             EXPECT_EQ(Dialog().SendConfiguration(), -1);
 
-            ExpectBoxes(StepBoxes("Bind error", "WSAEACCES:", 4));
+            ExpectBoxes(StepBoxes(expected::kBindError, "WSAEACCES:", 4));
             EXPECT_EQ(ws::testing::StartCount(), 0);
         },
         kNetwork);

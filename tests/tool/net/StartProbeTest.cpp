@@ -3,6 +3,7 @@
 // failed start leaves nothing to do for. Every failure row by injection is in
 // the reliability suite's fault matrix (tests/reliability/FaultMatrixTest.cpp).
 #include "ExpectedCalls.h"
+#include "ExpectedTexts.h"
 #include "GoldenPackets.h"
 #include "NetFixture.h"
 #include "UdpPeer.h"
@@ -33,7 +34,7 @@ protected:
         m_boxes.clear();
         ws::testing::ResetCallLog();
         Dialog().CollectProbeReply();
-        ExpectBoxes({{"The Unit is not Active", "Tarvelo", 0}});
+        ExpectBoxes({{expected::kUnitNotActive, expected::kProbeCaption, 0}});
         EXPECT_TRUE(ws::testing::CallSequence().empty());
     }
 };
@@ -46,7 +47,7 @@ TEST_F(StartProbeTest, PortHeldByAnotherSocketIsABindError) {
             UdpPeer holder("0.0.0.0", 10001);
             REQUIRE_BOUND(holder);
             Dialog().m_ipAddress = ws::inet_addr("127.0.0.1");
-            ExpectRealStartFailure(StepBoxes("Bind error", "Unrecognized Error", 5), 4, WSAEADDRINUSE);
+            ExpectRealStartFailure(StepBoxes(expected::kBindError, "Unrecognized Error", 5), 4, WSAEADDRINUSE);
         },
         kNetwork, netns::HostFallback::RunOnHostLoopback);
 }
@@ -57,7 +58,7 @@ TEST_F(StartProbeTest, ProbeToTheZeroAddressIsASendFailure) {
     netns::InPrivateNetwork(
         [&] {
             Dialog().m_ipAddress = 0;
-            ExpectRealStartFailure(StepBoxes("sendto failure", "WSAEADDRNOTAVAIL:", 6), 5, WSAEADDRNOTAVAIL);
+            ExpectRealStartFailure(StepBoxes(expected::kSendtoFailure, "WSAEADDRNOTAVAIL:", 6), 5, WSAEADDRNOTAVAIL);
         },
         kNetwork, netns::HostFallback::RunOnHostLoopback);
 }

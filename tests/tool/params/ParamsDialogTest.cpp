@@ -4,6 +4,8 @@
 // refusal and leaves the dialog open; all four accepted set the flag and end
 // the dialog. Cancel, Escape and the close box end it with the flag cleared.
 #include "AddressBytes.h"
+#include "ExpectedTexts.h"
+#include "TypedFields.h"
 #include "params/UnitParamsDialog.h"
 #include "res/Resource.h"
 
@@ -26,24 +28,12 @@ using test::NetworkOrder;
 
 constexpr const char* kAppName = "tarvelo-under-test";
 
-const std::string kGoodHardware =
-    test::HardwareText({settings::kUnitMakerPrefixes[0][0], settings::kUnitMakerPrefixes[0][1],
-                        settings::kUnitMakerPrefixes[0][2], 0x11, 0x22, 0x33});
+const std::string kGoodHardware = typed::MakerHardwareText(0, {0x11, 0x22, 0x33});
 
-// Four texts as typed into the four fields.
-struct Fields {
-    std::string ip = "192.168.7.20";
-    std::string mask = "255.255.255.0";
-    std::string gateway = "192.168.7.1";
-    std::string hardware = kGoodHardware;
-};
-
-void Type(DialogInput& input, const Fields& f) {
-    input.SetText(IDC_IP_ADDRESS, CString(f.ip));
-    input.SetText(IDC_SUBNET_MASK, CString(f.mask));
-    input.SetText(IDC_DEFAULT_GATEWAY, CString(f.gateway));
-    input.SetText(IDC_HARDWARE_ADDRESS, CString(f.hardware));
-}
+// Four texts as typed into the four fields; kGood are all accepted.
+using typed::Fields;
+using typed::Type;
+const Fields kGood{"192.168.7.20", "255.255.255.0", "192.168.7.1", kGoodHardware};
 
 // The three ways to close the dialog without Go.
 struct Cancel {
@@ -99,7 +89,7 @@ TEST_F(ParamsDialog, RunsTheParametersTemplate) {
 }
 
 TEST_F(ParamsDialog, AllFourAcceptedSetTheFlagAndEndTheDialog) {
-    const Fields f;
+    const Fields f = kGood;
     const int result = Run([&](DialogInput& input) {
         Type(input, f);
         input.Click(IDOK);
@@ -130,7 +120,7 @@ TEST_F(ParamsDialog, EnterInAnyFieldActsAsGo) {
         SCOPED_TRACE(field);
         dialog.m_bAccepted = 0;
         const int result = Run([&](DialogInput& input) {
-            Type(input, Fields{});
+            Type(input, kGood);
             input.Focus(field);
             input.PressEnter();
             EXPECT_FALSE(input.IsOpen());
@@ -151,20 +141,20 @@ struct Refusal {
 };
 
 Fields With(std::string Fields::*field, std::string text) {
-    Fields f;
+    Fields f = kGood;
     f.*field = std::move(text);
     return f;
 }
 
 const Refusal kRefusals[] = {
-    {"IP address", With(&Fields::ip, "192.168.7.256"), "Invalid IP Address", 0},
-    {"empty IP address", With(&Fields::ip, ""), "Invalid IP Address", 0},
-    {"hardware address", With(&Fields::hardware, "00-11-22-33-44-55"), "Invalid Hardware Address", 1},
-    {"empty hardware address", With(&Fields::hardware, ""), "Invalid Hardware Address", 1},
-    {"default gateway", With(&Fields::gateway, "192.168.7.1 x"), "Invalid Default Gateway Address", 2},
-    {"all-ones gateway", With(&Fields::gateway, "255.255.255.255"), "Invalid Default Gateway Address", 2},
-    {"subnet mask", With(&Fields::mask, "mask"), "Invalid Subnet Mask", 3},
-    {"empty subnet mask", With(&Fields::mask, ""), "Invalid Subnet Mask", 3},
+    {"IP address", With(&Fields::ip, "192.168.7.256"), expected::kInvalidIpAddress, 0},
+    {"empty IP address", With(&Fields::ip, ""), expected::kInvalidIpAddress, 0},
+    {"hardware address", With(&Fields::hardware, "00-11-22-33-44-55"), expected::kInvalidHardwareAddress, 1},
+    {"empty hardware address", With(&Fields::hardware, ""), expected::kInvalidHardwareAddress, 1},
+    {"default gateway", With(&Fields::gateway, "192.168.7.1 x"), expected::kInvalidDefaultGateway, 2},
+    {"all-ones gateway", With(&Fields::gateway, "255.255.255.255"), expected::kInvalidDefaultGateway, 2},
+    {"subnet mask", With(&Fields::mask, "mask"), expected::kInvalidSubnetMask, 3},
+    {"empty subnet mask", With(&Fields::mask, ""), expected::kInvalidSubnetMask, 3},
 };
 
 class ParamsDialogRefusal : public ParamsDialog, public ::testing::WithParamInterface<Refusal> {};
@@ -260,8 +250,8 @@ TEST_F(ParamsDialog, OneMessagePerPressInCheckOrder) {
         EXPECT_FALSE(input.IsOpen());
     });
     EXPECT_EQ(result, IDOK);
-    EXPECT_EQ(Texts(), (std::vector<std::string>{"Invalid IP Address", "Invalid Hardware Address",
-                                                 "Invalid Default Gateway Address", "Invalid Subnet Mask"}));
+    EXPECT_EQ(Texts(), (std::vector<std::string>{expected::kInvalidIpAddress, expected::kInvalidHardwareAddress,
+                                                 expected::kInvalidDefaultGateway, expected::kInvalidSubnetMask}));
     EXPECT_EQ(flagWhileBoxOpen, (std::vector<int>{0, 0, 0, 0}));
     EXPECT_EQ(flagAfterPress, (std::vector<int>{0, 0, 0, 0, 1}));
     EXPECT_EQ(dialog.m_subnetMask, NetworkOrder(255, 0, 0, 0));
@@ -275,12 +265,12 @@ TEST_F(ParamsDialog, OnlyTheFirstRefusalIsShown) {
         input.Click(IDOK);
         input.PressEnter();
     });
-    EXPECT_EQ(Texts(), (std::vector<std::string>{"Invalid IP Address", "Invalid IP Address"}));
+    EXPECT_EQ(Texts(), (std::vector<std::string>{expected::kInvalidIpAddress, expected::kInvalidIpAddress}));
 }
 
 TEST_F(ParamsDialog, AllFieldsEmptyNamesTheIpAddress) {
     Run([&](DialogInput& input) { input.Click(IDOK); });
-    EXPECT_EQ(Texts(), std::vector<std::string>{"Invalid IP Address"});
+    EXPECT_EQ(Texts(), std::vector<std::string>{expected::kInvalidIpAddress});
     EXPECT_EQ(dialog.m_ipAddress, kAllOnes);
 }
 
@@ -307,7 +297,7 @@ TEST_F(ParamsDialog, CancelOnReopeningAfterAnAcceptedRun) {
     for (const Cancel& cancel : kCancels) {
         SCOPED_TRACE(cancel.name);
         ASSERT_EQ(Run([](DialogInput& input) {
-                      Type(input, Fields{});
+                      Type(input, kGood);
                       input.Click(IDOK);
                   }),
                   IDOK);
@@ -322,7 +312,7 @@ TEST_F(ParamsDialog, CancelOnReopeningAfterAnAcceptedRun) {
         EXPECT_EQ(result, IDCANCEL);
         EXPECT_EQ(dialog.m_bAccepted, 0);
         // Cancel reads nothing: the texts of the accepted run stay.
-        EXPECT_EQ(dialog.m_strIpAddress, Fields{}.ip.c_str());
+        EXPECT_EQ(dialog.m_strIpAddress, kGood.ip.c_str());
     }
     EXPECT_TRUE(boxes.empty());
 }
@@ -330,7 +320,7 @@ TEST_F(ParamsDialog, CancelOnReopeningAfterAnAcceptedRun) {
 // A reopened dialog needs all four fields again.
 TEST_F(ParamsDialog, ReopenedDialogNeedsAllFourAgain) {
     Run([](DialogInput& input) {
-        Type(input, Fields{});
+        Type(input, kGood);
         input.Click(IDOK);
     });
     ASSERT_EQ(dialog.m_bAccepted, 1);
@@ -339,7 +329,7 @@ TEST_F(ParamsDialog, ReopenedDialogNeedsAllFourAgain) {
         input.Click(IDOK);
         EXPECT_TRUE(input.IsOpen());
     });
-    EXPECT_EQ(Texts(), std::vector<std::string>{"Invalid Hardware Address"});
+    EXPECT_EQ(Texts(), std::vector<std::string>{expected::kInvalidHardwareAddress});
     EXPECT_EQ(dialog.m_bAccepted, 0);
 }
 
@@ -375,7 +365,7 @@ TEST_F(ParamsDialog, LongTextIsJudgedAsItsFirst255Characters) {
         input.Click(IDOK);
         EXPECT_TRUE(input.IsOpen());
     });
-    EXPECT_EQ(Texts(), std::vector<std::string>{"Invalid IP Address"});
+    EXPECT_EQ(Texts(), std::vector<std::string>{expected::kInvalidIpAddress});
     EXPECT_EQ(dialog.m_strIpAddress.Str(), invalidCut.substr(0, 255));
     EXPECT_EQ(dialog.m_bAccepted, 0);
 }
@@ -390,7 +380,7 @@ TEST_F(ParamsDialog, LongTextInEachField) {
         input.SetText(IDC_IP_ADDRESS, "10.0.0.1");
         input.Click(IDOK);
     });
-    EXPECT_EQ(Texts(), (std::vector<std::string>{"Invalid IP Address", "Invalid Hardware Address"}));
+    EXPECT_EQ(Texts(), (std::vector<std::string>{expected::kInvalidIpAddress, expected::kInvalidHardwareAddress}));
     EXPECT_EQ(dialog.m_strHardwareAddress.GetLength(), 255);
 }
 
@@ -421,7 +411,7 @@ TEST_F(ParamsDialog, NothingReachesTheDialogWhileItsBoxIsOpen) {
         EXPECT_EQ(input.Text(IDC_IP_ADDRESS), "");
     });
     EXPECT_EQ(nestedBoxes, 0);
-    EXPECT_EQ(Texts(), std::vector<std::string>{"Invalid IP Address"});
+    EXPECT_EQ(Texts(), std::vector<std::string>{expected::kInvalidIpAddress});
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The application name on Windows: the module's file name, either separator,
 // without directory and last extension.
-#include <framework/backend/WindowSystem.h>
+#include <framework/backend/ExecutableName.h>
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,7 @@
 #include "PrivateNetworkTest.h"
 #include "RawUdp.h"
 #include "SnmpAgent.h"
+#include "ThreeLinks.h"
 #include "UnitStandIn.h"
 #include "Waiting.h"
 #include "WholeStory.h"
@@ -37,6 +38,7 @@ constexpr std::size_t kRepliesPerConfigure = 5;
 constexpr std::size_t kMostReceives = 200;
 constexpr std::uint16_t kSentinelPort = 6767;
 constexpr int kSenderDelayMs = 500;
+constexpr int kAccessRefused = 10013;  // WSAEACCES, what a packet filter's refusal is
 
 const std::vector<std::string> kOneBroadcast{"WSAStartup", "socket", "setsockopt", "bind",        "sendto",    "sendto",
                                              "sendto",     "sendto", "sendto",     "closesocket", "WSACleanup"};
@@ -238,6 +240,118 @@ TEST_F(WineFlowTest, ConfigureThenVerifyFindsTheUnitActive) {
     EXPECT_THAT(Texts(report.boxes), ElementsAre(kUnitActive)) << report.text;
 
     story::ExpectCapturedStory(side.capture, Network(), Dir());
+}
+
+// ---- A machine on three networks ----------------------------------------------
+
+// T on the office network (the default route), on the unit's segment and on a
+// third link that is down (ThreeLinks.h): the system's sockets under Wine, with
+// the forwarding layer's broadcast on every interface.
+struct LinksRow {
+    const char* name;
+    Layout layout;
+    const char* refusingLink;  // "office", "unit" or none
+};
+
+void PrintTo(const LinksRow& row, std::ostream* os) { *os << row.name; }
+
+const LinksRow kLinksRows[] = {
+    {"UnitLinkAddressedInTheUnitsNetwork", Layout::ThreeNetworks, nullptr},
+    {"UnitLinkWithNoAddress", Layout::ThreeNetworksUnitUnaddressed, nullptr},
+    {"OfficeLinkRefusesUnitLinkTakes", Layout::ThreeNetworks, "office"},
+    {"UnitLinkRefusesOfficeLinkTakes", Layout::ThreeNetworks, "unit"},
+};
+
+class WineThreeLinks : public WineFlowTest, public ::testing::WithParamInterface<LinksRow> {
+protected:
+    Layout NetworkLayout() const override { return GetParam().layout; }
+};
+
+// Each link that is up gets the five golden replies, the down one nothing;
+// a link whose packet filter refuses them gets none, and each send shows its
+// two boxes while the other link still gets all five.
+TEST_P(WineThreeLinks, EveryLinkUpGetsTheRepliesAndARefusalIsShown) {
+    const LinksRow& row = GetParam();
+    ThreeLinks links(Network(), Dir());
+    ASSERT_EQ(links.Start(), "");
+    const bool refusal = row.refusingLink != nullptr;
+    Link& refusing = refusal && std::string(row.refusingLink) == "unit" ? links.unit : links.office;
+    if (refusal) {
+        bool noFilter = false;
+        if (const std::string error = links.Refuse(refusing, &noFilter); !error.empty()) {
+            if (noFilter) GTEST_SKIP() << "no packet filter in the tool's namespace: " << error;
+            FAIL() << error;
+        }
+    }
+
+    wine::Report report;
+    ASSERT_EQ(m_run->Run(ConfigureCommand("configure", kOfferedAddress), report), "");
+
+    ASSERT_EQ(report.commands.size(), 1u) << report.text;
+    EXPECT_TRUE(report.commands[0].taken);
+    EXPECT_EQ(Names(report.commands[0].calls), kOneBroadcast) << report.text;
+    EXPECT_EQ(report.startCount, 0);
+    std::vector<std::string> boxes;
+    for (const auto& call : report.commands[0].calls) {
+        if (call.name != "sendto") continue;
+        if (refusal) {
+            EXPECT_EQ(call.result, -1) << report.text;
+            EXPECT_EQ(call.error, kAccessRefused) << report.text;
+            boxes.insert(boxes.end(), {net_text::kSendtoFailure, "WSAEACCES:"});
+        } else {
+            EXPECT_EQ(call.result, int(golden::kBootpReplySize)) << report.text;
+        }
+    }
+    EXPECT_EQ(Texts(report.boxes), boxes) << report.text;
+    for (const auto& box : report.boxes) EXPECT_FALSE(box.owned);
+
+    const auto golden = Golden(kOfferedAddress);
+    for (Link* link : {&links.office, &links.unit}) {
+        SCOPED_TRACE(link->name);
+        if (refusal && link == &refusing) {
+            EXPECT_THAT(links.RepliesOn(*link), IsEmpty());
+        } else {
+            ExpectFiveGoldenReplies(links.RepliesOn(*link), golden);
+        }
+    }
+    links.ExpectNothingOnTheDownLink();
+}
+
+INSTANTIATE_TEST_SUITE_P(ThreeNetworks, WineThreeLinks, ::testing::ValuesIn(kLinksRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class WineLinkPluggedIn : public WineFlowTest {
+protected:
+    Layout NetworkLayout() const override { return Layout::ThreeNetworks; }
+};
+
+// The interfaces are read for each Configure: a link that has come up since
+// the last one gets the next one's replies.
+TEST_F(WineLinkPluggedIn, GetsTheNextConfiguresReplies) {
+    ThreeLinks links(Network(), Dir());
+    ASSERT_EQ(links.Start(), "");
+    constexpr const char* kSecondAddress = "10.77.0.21";
+    const std::string goOn = Dir().File("link-plugged-in");
+    ASSERT_EQ(m_run->Start(Then(
+                  Then(ConfigureCommand("configure", kOfferedAddress), {"await", wine::FlowRun::WindowsPath(goOn)}),
+                  ConfigureCommand("configure", kSecondAddress))),
+              "");
+    ASSERT_TRUE(m_run->Begun("await", kArrival));
+    ExpectFiveGoldenReplies(links.RepliesOn(links.unit), Golden(kOfferedAddress));
+    links.ExpectNothingOnTheDownLink();
+    const std::string plugged = links.PlugInTheDownLink();
+    WriteFile(goOn, "plugged in\n");
+    wine::Report report;
+    ASSERT_EQ(m_run->Finish(report), "");
+    ASSERT_EQ(plugged, "");
+
+    ASSERT_EQ(report.commands.size(), 3u) << report.text;
+    EXPECT_THAT(report.boxes, IsEmpty()) << report.text;
+    ExpectFiveGoldenReplies(links.RepliesOn(links.down), Golden(kSecondAddress));
+    const auto unitReplies = links.RepliesOn(links.unit);
+    ASSERT_EQ(unitReplies.size(), 2 * kRepliesPerConfigure) << report.text;
+    ExpectFiveGoldenReplies({unitReplies.begin() + long(kRepliesPerConfigure), unitReplies.end()},
+                            Golden(kSecondAddress));
 }
 
 }  // namespace

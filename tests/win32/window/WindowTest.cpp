@@ -14,6 +14,7 @@
 #include <framework/CWnd.h>
 #include <framework/Resources.h>
 #include <framework/Testing.h>
+#include <framework/backend/Quit.h>
 #include <framework/win32/Win32WindowSystem.h>
 #include <winsock/Testing.h>
 

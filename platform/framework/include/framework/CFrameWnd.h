@@ -4,8 +4,6 @@
 
 #include <framework/CWnd.h>
 
-struct CCreateContext;
-
 class CFrameWnd : public CWnd {
 public:
     CFrameWnd() = default;
@@ -15,8 +13,7 @@ public:
     // its first newline; menu, accelerator table and class icon are those of
     // the same id. The window class repaints the whole client area on any
     // resize and erases with the system window colour. Not shown yet.
-    BOOL LoadFrame(UINT resourceId, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, CWnd* parent = nullptr,
-                   CCreateContext* context = nullptr);
+    BOOL LoadFrame(UINT resourceId, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, CWnd* parent = nullptr);
 
     static const MessageMap* GetThisMessageMap();
 

@@ -5,7 +5,9 @@
 #include <framework/CFont.h>
 #include <framework/CWnd.h>
 
+namespace fw::backend {
 class PaintSurface;
+}
 
 class CDC {
 public:
@@ -23,7 +25,7 @@ public:
 
 protected:
     CDC() = default;
-    PaintSurface* m_surface = nullptr;  // null when painting could not begin
+    fw::backend::PaintSurface* m_surface = nullptr;  // null when painting could not begin
 
 private:
     CFont* m_selectedFont = nullptr;

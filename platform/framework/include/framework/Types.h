@@ -22,8 +22,10 @@ constexpr BOOL TRUE = 1;
 constexpr BOOL FALSE = 0;
 
 // An opaque handle to a window of the window system; null means "no window".
+namespace fw::backend {
 struct NativeWindow;
-using HWND = NativeWindow*;
+}
+using HWND = fw::backend::NativeWindow*;
 
 struct RECT {
     LONG left = 0;

@@ -1,5 +1,6 @@
 #include <framework/qt/WindowImages.h>
 #include <framework/qt/QtWindowSystem.h>
+#include <framework/qt/Testing.h>
 
 #include <framework/CWinApp.h>
 #include <framework/CWnd.h>

@@ -6,6 +6,9 @@
 // four edits and on Go, each field refused in turn.
 #include "FocusRows.h"
 
+#include "DialogControls.h"
+#include "ExpectedTexts.h"
+
 #include "../RefusalRows.h"
 #include "../qt/ModalScript.h"
 
@@ -37,7 +40,7 @@ namespace userscript {
 namespace {
 
 const QString kTitle = QStringLiteral("BootP Parameters");
-const QString kAboutTitle = QStringLiteral("About Pennigor");
+const QString kAboutTitle = QString::fromUtf8(expected::kAboutTitle);
 constexpr int kWaitMs = 10000;  // only a fault waits this long
 constexpr int kSettleMs = 300;  // for a key to be taken in before its effect is read
 
@@ -90,25 +93,6 @@ std::string FocusWindowTitle() {
 
 void Settle() {
     WaitFor([] { return false; }, kSettleMs);
-}
-
-// The dialog's control with this id, found by what the user sees: an edit
-// by the label beside it, a button by its text.
-QWidget* Control(QDialog* dialog, int id) {
-    static const std::pair<int, const char*> names[] = {{IDC_IP_ADDRESS, "IP Address:"},
-                                                        {IDC_SUBNET_MASK, "Subnet Mask:"},
-                                                        {IDC_DEFAULT_GATEWAY, "Default Gateway:"},
-                                                        {IDC_HARDWARE_ADDRESS, "Hardware Address:"},
-                                                        {IDOK, "Go"},
-                                                        {IDCANCEL, "Cancel"}};
-    for (const auto& [controlId, name] : names) {
-        if (controlId != id) continue;
-        for (QWidget* w : dialog->findChildren<QWidget*>())
-            if ((qobject_cast<QLineEdit*>(w) && w->accessibleName() == QLatin1String(name)) ||
-                (qobject_cast<QPushButton*>(w) && static_cast<QPushButton*>(w)->text() == QLatin1String(name)))
-                return w;
-    }
-    return nullptr;
 }
 
 focusrows::Texts Texts(QDialog* dialog) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "ExpectedTexts.h"
 
 extern char** environ;
 
@@ -130,7 +131,7 @@ TEST_F(Process, ExitEndsWithZeroAndWritesNothing) {
     const Outcome outcome = Start(ScriptRun("exit"));
     ASSERT_TRUE(outcome.exited) << outcome.err;
     EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
-    EXPECT_EQ(outcome.Reports()["title"], "Tarvelo") << outcome.out;
+    EXPECT_EQ(outcome.Reports()["title"], expected::kFrameTitle) << outcome.out;
     EXPECT_EQ(Contents(home.Path()), std::vector<std::string>{});
     EXPECT_EQ(Contents(work.Path()), std::vector<std::string>{});
 }
@@ -139,7 +140,7 @@ TEST_F(Process, CloseBoxEndsWithZeroAndWritesNothing) {
     const Outcome outcome = Start(ScriptRun("close"));
     ASSERT_TRUE(outcome.exited) << outcome.err;
     EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
-    EXPECT_EQ(outcome.Reports()["title"], "Tarvelo") << outcome.out;
+    EXPECT_EQ(outcome.Reports()["title"], expected::kFrameTitle) << outcome.out;
     EXPECT_EQ(Contents(home.Path()), std::vector<std::string>{});
     EXPECT_EQ(Contents(work.Path()), std::vector<std::string>{});
 }
@@ -167,7 +168,7 @@ TEST_F(Process, CaptionIsTheExecutablesFileName) {
         EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
         auto reports = outcome.Reports();
         EXPECT_EQ(reports["steps"], "2") << outcome.out;
-        EXPECT_EQ(reports["text"], "Invalid IP Address") << outcome.out;
+        EXPECT_EQ(reports["text"], expected::kInvalidIpAddress) << outcome.out;
         EXPECT_EQ(reports["caption"], caption) << outcome.out;
         EXPECT_EQ(Contents(home.Path()), std::vector<std::string>{});
     }
@@ -181,7 +182,7 @@ TEST_F(Process, CommandLineIsNotExamined) {
     const Outcome outcome = Start(run);
     ASSERT_TRUE(outcome.exited) << outcome.err;
     EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
-    EXPECT_EQ(outcome.Reports()["title"], "Tarvelo") << outcome.out;
+    EXPECT_EQ(outcome.Reports()["title"], expected::kFrameTitle) << outcome.out;
 }
 
 // Without any display: one clear line on standard error and exit status 1.

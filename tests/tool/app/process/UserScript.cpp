@@ -12,21 +12,33 @@
 //            Wayland); a picture of the screen with the dialog open when
 //            TARVELO_SCREENSHOT names a file; then F1, and Exit by its keys
 //            (FocusRows.cpp)
+//   configure  Configure with the four fields of TARVELO_CONFIGURE_FIELDS
+//            (IP address, subnet mask, default gateway, hardware address,
+//            separated by spaces) typed in, Go, every box that follows
+//            reported ("box=<text>") and answered OK, "boxes=N"; then Exit
+#include "DialogControls.h"
 #include "FocusRows.h"
 
 #include "../qt/ModalScript.h"
+#include "res/Resource.h"
+
+#include <framework/Types.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStringList>
 #include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -57,6 +69,46 @@ void Trigger(QMainWindow* main, const QString& text) {
         Report("missing", text);
 }
 
+// How often the user looks for a box to answer while a command runs.
+constexpr int kBoxLookMs = 10;
+
+void Configure(QMainWindow* main) {
+    const QStringList fields =
+        QString::fromLocal8Bit(qgetenv("TARVELO_CONFIGURE_FIELDS")).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const int edits[] = {IDC_IP_ADDRESS, IDC_SUBNET_MASK, IDC_DEFAULT_GATEWAY, IDC_HARDWARE_ADDRESS};
+    if (fields.size() != int(std::size(edits))) {
+        Report("error", QStringLiteral("TARVELO_CONFIGURE_FIELDS needs four fields"));
+        Trigger(main, QStringLiteral("E&xit"));
+        return;
+    }
+    auto steps = std::make_shared<qttest::ModalScript>();
+    steps->Then(qttest::DialogTitled(QStringLiteral("BootP Parameters")), [fields, edits](QWidget* w) {
+        auto* dialog = static_cast<QDialog*>(w);
+        for (int i = 0; i < fields.size(); ++i)
+            if (auto* edit = qobject_cast<QLineEdit*>(userscript::Control(dialog, edits[i]))) edit->setText(fields[i]);
+        if (auto* go = qobject_cast<QPushButton*>(userscript::Control(dialog, IDOK))) go->click();
+    });
+    // However many boxes the command shows, each is answered as it comes.
+    int boxes = 0;
+    QTimer look;
+    look.setInterval(kBoxLookMs);
+    QObject::connect(&look, &QTimer::timeout, [&boxes] {
+        auto* box = qobject_cast<QMessageBox*>(qttest::CurrentModal());
+        if (!box || box->property("answered").toBool()) return;
+        box->setProperty("answered", true);
+        ++boxes;
+        Report("box", box->text());
+        qttest::PressOk(box);
+    });
+    steps->Start();
+    look.start();
+    Trigger(main, QStringLiteral("&Configure"));
+    look.stop();
+    Report("steps", QString::number(steps->Done()));
+    Report("boxes", QString::number(boxes));
+    Trigger(main, QStringLiteral("E&xit"));
+}
+
 void RunScript() {
     QMainWindow* main = MainWindow();
     if (!main) {
@@ -70,6 +122,8 @@ void RunScript() {
         Trigger(main, QStringLiteral("E&xit"));
     } else if (script == "close") {
         main->close();
+    } else if (script == "configure") {
+        Configure(main);
     } else if (script == "focus") {
         RunFocusRows(main, &Report);
     } else if (script == "caption") {

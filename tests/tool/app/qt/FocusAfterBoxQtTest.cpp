@@ -10,6 +10,7 @@
 //   the focus window again, and F1 works without a click.
 // Run on the offscreen platform and on a real X server, bare and under a
 // window manager (tests/tool/app/CMakeLists.txt).
+#include "ExpectedTexts.h"
 #include "QtShellFixture.h"
 
 #include "../RefusalRows.h"
@@ -33,7 +34,7 @@ using qttest::ModalScript;
 using qttest::QtShell;
 
 const QString kTitle = QStringLiteral("BootP Parameters");
-const QString kAboutTitle = QStringLiteral("About Pennigor");
+const QString kAboutTitle = QString::fromUtf8(expected::kAboutTitle);
 using focusrows::kEdits;
 using focusrows::Show;
 using focusrows::Texts;

@@ -1,5 +1,6 @@
 // The main window on the Qt window system: its title, the Admin menu, the
 // icon, and F1's About box, modal on the main window.
+#include "ExpectedTexts.h"
 #include "QtShellFixture.h"
 
 #include "res/Resource.h"
@@ -22,7 +23,7 @@ using qttest::ModalScript;
 using qttest::QtShell;
 
 TEST_F(QtShell, TitleIsTarvelo) {
-    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Tarvelo"));
+    EXPECT_EQ(frame->windowTitle(), QString::fromUtf8(expected::kFrameTitle));
     EXPECT_TRUE(frame->isVisible());
 }
 
@@ -81,13 +82,13 @@ TEST_F(QtShell, F1OpensTheAboutBox) {
         SCOPED_TRACE(k);
         int configureDialogs = 0;
         ModalScript script;
-        script.Then(DialogTitled(QStringLiteral("About Pennigor")), [&](QWidget* w) {
+        script.Then(DialogTitled(QString::fromUtf8(expected::kAboutTitle)), [&](QWidget* w) {
             auto* dialog = qobject_cast<QDialog*>(w);
             QStringList texts;
             for (QLabel* label : dialog->findChildren<QLabel*>()) texts << label->text();
-            EXPECT_EQ(texts,
-                      (QStringList{QStringLiteral("Microsoft Windows"), QStringLiteral("Microsoft Foundation Classes"),
-                                   QStringLiteral("Pennigor, Windows!"), QStringLiteral("Version 3.0")}));
+            QStringList lines;
+            for (const char* line : expected::kAboutLines) lines << QString::fromUtf8(line);
+            EXPECT_EQ(texts, lines);
             const auto buttons = dialog->findChildren<QPushButton*>();
             ASSERT_EQ(buttons.size(), 1);
             EXPECT_EQ(buttons[0]->text(), QStringLiteral("OK"));

@@ -1,5 +1,6 @@
 // The "BootP Parameters" dialog on the Qt window system, driven with keys,
 // clicks and the clipboard as its user drives it.
+#include "ExpectedTexts.h"
 #include "QtShellFixture.h"
 
 #include "res/Resource.h"
@@ -117,7 +118,7 @@ TEST_F(QtShell, TypingAndEnterActAsGo) {
     EXPECT_EQ(theParamsDialog.m_bAccepted, 1);
     EXPECT_EQ(theParamsDialog.m_strHardwareAddress, "02:54:56:0a:0b:0c");
     ASSERT_EQ(boxTexts.size(), 2);
-    EXPECT_EQ(boxTexts[0], QStringLiteral("WSAStartup failed"));
+    EXPECT_EQ(boxTexts[0], QString::fromUtf8(expected::kWsaStartupFailed));
     EXPECT_EQ(boxTitles, (QStringList{ExecutableName(), ExecutableName()}));
     EXPECT_NE(ExecutableName(), QStringLiteral("Tarvelo"));
     const auto calls = ws::testing::CallSequence();
@@ -160,14 +161,14 @@ TEST_F(QtShell, RefusedFieldShowsItsBoxOverTheDialog) {
                   EXPECT_EQ(Edit(IDC_HARDWARE_ADDRESS)->text(), QStringLiteral("00:11:22:33:44:55"));
                   QTest::keyClick(w, Qt::Key_Escape);
               })
-        .Then(MessageBoxWithText(QStringLiteral("Invalid Hardware Address")), [&](QWidget* w) {
+        .Then(MessageBoxWithText(QString::fromUtf8(expected::kInvalidHardwareAddress)), [&](QWidget* w) {
             text = qobject_cast<QMessageBox*>(w)->text();
             title = w->windowTitle();
             boxParent = w->parentWidget();
             PressOk(w);
         });
     Trigger(QStringLiteral("&Configure"), script);
-    EXPECT_EQ(text, QStringLiteral("Invalid Hardware Address"));
+    EXPECT_EQ(text, QString::fromUtf8(expected::kInvalidHardwareAddress));
     EXPECT_EQ(title, ExecutableName());
     EXPECT_NE(boxParent, nullptr);
     EXPECT_EQ(theParamsDialog.m_bAccepted, 0);
@@ -224,7 +225,7 @@ TEST_F(QtShell, ReopenedDialogShowsFourEmptyFields) {
                   EXPECT_TRUE(w->isVisible());
                   w->close();
               })
-        .Then(MessageBoxWithText(QStringLiteral("Invalid IP Address")), PressOk);
+        .Then(MessageBoxWithText(QString::fromUtf8(expected::kInvalidIpAddress)), PressOk);
     Trigger(QStringLiteral("&Configure"), again);
     EXPECT_EQ(theParamsDialog.m_bAccepted, 0);
 }

@@ -9,7 +9,10 @@
 #include "params/UnitParamsDialog.h"
 
 #include <framework/Testing.h>
+#include <framework/backend/NativeWindow.h>
+#include <framework/backend/WindowRegistry.h>
 #include <framework/qt/QtWindowSystem.h>
+#include <framework/qt/Testing.h>
 #include <winsock/Testing.h>
 
 #include <QAction>

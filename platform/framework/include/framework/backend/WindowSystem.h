@@ -1,70 +1,23 @@
 // The seam between the framework's core and a window system.
 //
-// The core keeps one record per window (NativeWindow) and holds every rule
+// The core keeps one record per window (NativeWindow.h) and holds every rule
 // that does not depend on the toolkit: message dispatch, which user input a
 // disabled window drops, which windows a modal dialog or message box disables.
 // A WindowSystem creates, shows and draws the windows. The one installed
-// serves them; while none is, a default one does if a library provides it,
-// else a system that makes no windows at all.
+// serves them, dialogs and message boxes included; while none is, a system
+// that makes no windows at all does.
 //
 // Only the framework and its backends include this header.
 #pragma once
 
 #include <framework/CFont.h>
 #include <framework/CString.h>
-#include <framework/Resources.h>
 #include <framework/Types.h>
+#include <framework/backend/NativeWindow.h>
+#include <framework/backend/PaintSurface.h>
 
-#include <memory>
-#include <optional>
-#include <string>
 #include <string_view>
 #include <vector>
-
-class CWnd;
-
-namespace fw::backend {
-
-class WindowSystem;
-
-// What a window system keeps for one of its windows.
-class WindowImpl {
-public:
-    virtual ~WindowImpl() = default;
-};
-
-}  // namespace fw::backend
-
-// The core's record of one top-level window.
-struct NativeWindow {
-    enum class Kind { Frame, Dialog };
-
-    Kind kind = Kind::Frame;
-    CWnd* object = nullptr;  // the CWnd attached; null once detached
-    fw::backend::WindowSystem* system = nullptr;
-    HWND owner = nullptr;  // the window this one is owned by, if any
-    DWORD style = 0;
-    bool enabled = true;
-    bool visible = false;
-    CString title;
-    const MenuResource* menu = nullptr;                 // frames
-    const AcceleratorResource* accelerators = nullptr;  // frames
-    const IconResource* icon = nullptr;                 // frames
-    const DialogTemplate* dialogTemplate = nullptr;     // dialogs
-    std::unique_ptr<fw::backend::WindowImpl> impl;
-};
-
-// One device context's drawing target, given out by BeginPaint. Coordinates
-// are client pixels.
-class PaintSurface {
-public:
-    virtual ~PaintSurface() = default;
-    virtual void SelectFont(const LogicalFont* font) = 0;  // null: the default font
-    virtual void SetTextAlign(UINT flags) = 0;
-    virtual void SetTextColor(COLORREF color) = 0;
-    virtual void SetBkMode(int mode) = 0;
-    virtual bool TextOut(int x, int y, std::string_view text) = 0;
-};
 
 namespace fw::backend {
 
@@ -119,63 +72,12 @@ public:
     virtual void ReleaseFont(const LogicalFont&) {}
 };
 
-// The window system in use: the installed one, else the default one, else
-// one that makes no windows.
+// The window system in use: the installed one, else one that makes no
+// windows.
 WindowSystem& Current();
-// Installs a window system for windows created from now on; null goes back
-// to the default one. The installed object must outlive its windows.
-void Install(WindowSystem* system);
-bool IsInstalled();
-// The system that serves while none is installed; it must never be
-// destroyed.
-void InstallDefault(WindowSystem* system);
-
-// Modal dialogs, and message boxes, may run in another system than the one
-// in use (null: no longer). Otherwise a dialog runs in the current system and
-// a message box in its owner's, or the current one when it has none.
-void RouteDialogs(WindowSystem* system);
-void RouteMessageBoxes(WindowSystem* system);
-WindowSystem& DialogSystem();
-WindowSystem& MessageBoxSystem(const NativeWindow* owner);
-
-// The live windows, in creation order.
-bool IsWindow(HWND window);
-std::vector<HWND> Windows();
-// Destroys every window left and detaches it from its object without calling
-// the object back. For the end of the entry point.
-void DetachAllWindows();
-
-// Input from the user, as a window system reports it. Each is dropped (false)
-// when the window is gone or disabled.
-bool DeliverCommand(HWND window, UINT id, UINT code = 0);  // WM_COMMAND
-bool DeliverClose(HWND window);                            // the close box
-// Enter and Escape in a dialog; for a frame, a key through its accelerator
-// table (modifiers: FSHIFT | FCONTROL | FALT).
-bool DeliverKey(HWND window, WORD virtualKey, BYTE modifiers = 0);
-
-// Messages of the window system itself.
-void DeliverPaint(HWND window);  // WM_PAINT, inside BeginPaint's reach
-void DeliverSize(HWND window);   // WM_SIZE after the client area changed
-
-// The quit message posted and not yet taken by a message loop; taking it
-// clears it. ForgetQuit clears it and the exit code of the last loop.
-std::optional<int> PostedQuit();
-std::optional<int> TakePostedQuit();
-void ForgetQuit();
-
-// The application's name until CWinApp gives one: the executable's base
-// name, or the name given here (null: the executable's name again).
-void SetApplicationName(LPCTSTR name);
-
-// The running executable's path (from the system, not the command line), and
-// its file name without directory and extension: "/opt/x/Tool.bin" gives
-// "Tool".
-std::string ExecutablePath();
-CString ExecutableBaseName();
-CString BaseNameWithoutExtension(std::string_view path);
-
-// The command id that Enter in a dialog gives: the focused push button, else
-// the default push button, else IDOK.
-int DefaultButtonId(const NativeWindow& dialog);
+// Installs a window system for windows created from now on (null: none) and
+// returns the one installed before, for its caller to put back. The installed
+// object must outlive its windows.
+WindowSystem* Install(WindowSystem* system);
 
 }  // namespace fw::backend

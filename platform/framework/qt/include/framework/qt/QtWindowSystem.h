@@ -5,9 +5,10 @@
 
 #include <framework/backend/WindowSystem.h>
 
-class QWidget;
-
 namespace fw::qt {
+
+using fw::backend::NativeWindow;
+using fw::backend::PaintSurface;
 
 class QtWindowSystem final : public fw::backend::WindowSystem {
 public:
@@ -35,7 +36,8 @@ public:
 };
 
 // Installs a QtWindowSystem for its lifetime; at the end every window left is
-// destroyed and the headless window system serves again.
+// destroyed and the system installed before it serves again (none in the
+// program; the headless one in a test that links it).
 class ScopedQtWindowSystem {
 public:
     ScopedQtWindowSystem();
@@ -45,13 +47,7 @@ public:
 
 private:
     QtWindowSystem m_system;
+    fw::backend::WindowSystem* m_previous = nullptr;
 };
-
-// The widgets behind a window, for tests of this backend: the top-level
-// widget, its client area (a frame's painted area, a dialog's control
-// container) and a dialog control by id. Null when there is none.
-QWidget* WidgetOf(HWND window);
-QWidget* ClientOf(HWND window);
-QWidget* ControlOf(HWND dialog, int id);
 
 }  // namespace fw::qt

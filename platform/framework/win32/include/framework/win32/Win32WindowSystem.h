@@ -7,6 +7,9 @@
 
 namespace fw::win32 {
 
+using fw::backend::NativeWindow;
+using fw::backend::PaintSurface;
+
 class Win32WindowSystem final : public fw::backend::WindowSystem {
 public:
     bool CreateFrame(NativeWindow& window) override;
@@ -33,8 +36,9 @@ public:
 };
 
 // Installs a Win32WindowSystem for its lifetime, asking nothing of the
-// system yet; at the end every window left is destroyed and the headless
-// window system serves again.
+// system yet; at the end every window left is destroyed and the system
+// installed before it serves again (none in the program; the headless one in
+// a test that links it).
 class ScopedWin32WindowSystem {
 public:
     ScopedWin32WindowSystem();
@@ -54,6 +58,7 @@ private:
     void Check() const;
 
     Win32WindowSystem m_system;
+    fw::backend::WindowSystem* m_previous = nullptr;
     mutable bool m_checked = false;
     mutable bool m_started = false;
     mutable std::string m_reason;

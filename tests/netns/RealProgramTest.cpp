@@ -1,0 +1,128 @@
+// The real program on a machine on three networks (ThreeLinks.h), driven as a
+// user drives it: the Qt build's tarvelo on the offscreen platform, run in
+// the tool's namespace with the user script of tests/tool/app/process
+// preloaded into it, which chooses Admin > Configure, types the four fields,
+// presses Go, answers every box and ends the program by Admin > Exit.
+#include "GoldenPackets.h"
+#include "NetworkPlan.h"
+#include "PrivateNetworkTest.h"
+#include "ThreeLinks.h"
+#include "TypedFields.h"
+
+#include "net/MessageTexts.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <sstream>
+
+namespace netns {
+namespace {
+
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+
+constexpr auto kProgramLimit = std::chrono::seconds(120);  // only a hung program gets here
+constexpr const char* kOfferedAddress = "10.77.0.20";
+constexpr int kSends = 5;
+
+struct RealRow {
+    const char* name;
+    Layout layout;
+    bool officeRefuses;  // a packet filter drops the replies on the office's link
+};
+
+void PrintTo(const RealRow& row, std::ostream* os) { *os << row.name; }
+
+const RealRow kRealRows[] = {
+    {"UnitLinkAddressedInTheUnitsNetwork", Layout::ThreeNetworks, false},
+    {"UnitLinkWithNoAddress", Layout::ThreeNetworksUnitUnaddressed, false},
+    {"OfficeLinkRefusesUnitLinkTakes", Layout::ThreeNetworks, true},
+};
+
+// What the user script reported: "name=value" lines, in order.
+std::vector<std::pair<std::string, std::string>> Reports(const std::string& output) {
+    std::vector<std::pair<std::string, std::string>> reports;
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line))
+        if (const auto eq = line.find('='); eq != std::string::npos)
+            reports.emplace_back(line.substr(0, eq), line.substr(eq + 1));
+    return reports;
+}
+
+std::vector<std::string> Values(const std::vector<std::pair<std::string, std::string>>& reports,
+                                const std::string& name) {
+    std::vector<std::string> values;
+    for (const auto& [key, value] : reports)
+        if (key == name) values.push_back(value);
+    return values;
+}
+
+class RealProgram : public PrivateNetworkTest, public ::testing::WithParamInterface<RealRow> {
+protected:
+    Layout NetworkLayout() const override { return GetParam().layout; }
+
+    // The program run to its end in T with the user's fields.
+    RunResult RunConfigure(const TypedFields& fields) {
+        Launch launch;
+        launch.argv = Network().InTool({TARVELO_PROGRAM});
+        launch.environment = {"HOME=" + Dir().Path(),
+                              "QT_QPA_PLATFORM=offscreen",
+                              std::string("LD_PRELOAD=") + TARVELO_USER_SCRIPT_MODULE,
+                              "TARVELO_USER_SCRIPT=configure",
+                              "TARVELO_CONFIGURE_FIELDS=" + fields.ipAddress + " " + fields.subnetMask + " " +
+                                  fields.gateway + " " + fields.hardwareAddress,
+                              "DISPLAY=",
+                              "WAYLAND_DISPLAY="};
+        launch.workingDirectory = Dir().Path();
+        return RunProgram(launch, kProgramLimit);
+    }
+};
+
+TEST_P(RealProgram, ConfigureReachesEveryLinkThatIsUp) {
+    const RealRow& row = GetParam();
+    ThreeLinks links(Network(), Dir());
+    ASSERT_EQ(links.Start(), "");
+    if (row.officeRefuses) {
+        bool noFilter = false;
+        if (const std::string error = links.Refuse(links.office, &noFilter); !error.empty()) {
+            if (noFilter) GTEST_SKIP() << "no packet filter in the tool's namespace: " << error;
+            FAIL() << error;
+        }
+    }
+    std::string mac = Network().UnitMacText();
+    std::transform(mac.begin(), mac.end(), mac.begin(), [](unsigned char c) { return std::toupper(c); });
+    const TypedFields fields{kOfferedAddress, plan::kSubnetMask, plan::kToolAddress, mac};
+
+    const RunResult run = RunConfigure(fields);
+
+    ASSERT_EQ(run.exitCode, 0) << run.Both();
+    const auto reports = Reports(run.output);
+    EXPECT_THAT(Values(reports, "error"), IsEmpty()) << run.Both();
+    EXPECT_THAT(Values(reports, "steps"), ElementsAreArray({"1"})) << "the dialog was filled in and Go pressed";
+    std::vector<std::string> boxes;
+    if (row.officeRefuses)
+        for (int i = 0; i < kSends; ++i) boxes.insert(boxes.end(), {net_text::kSendtoFailure, "WSAEACCES:"});
+    EXPECT_EQ(Values(reports, "box"), boxes) << run.Both();
+
+    const auto golden =
+        golden::BootpReplyFor(golden::AddressBytes(fields.ipAddress), golden::AddressBytes(fields.subnetMask),
+                              golden::AddressBytes(fields.gateway), Network().UnitHardwareAddress());
+    ExpectFiveGoldenReplies(links.RepliesOn(links.unit), golden);
+    if (row.officeRefuses) {
+        EXPECT_THAT(links.RepliesOn(links.office), IsEmpty());
+    } else {
+        ExpectFiveGoldenReplies(links.RepliesOn(links.office), golden);
+    }
+    links.ExpectNothingOnTheDownLink();
+}
+
+INSTANTIATE_TEST_SUITE_P(ThreeNetworks, RealProgram, ::testing::ValuesIn(kRealRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace netns
