@@ -1,7 +1,9 @@
 # tarvelo.exe: the tool on the Win32 window system, with its icon also
 # compiled as a resource (windres) so that the file manager shows it, and a
 # version resource (res/VersionInfo.rc.in) with the project version and the
-# product's names of cmake/WindowsProduct.cmake.
+# product's names of cmake/WindowsProduct.cmake. The file is stripped after
+# each link, as it ships; its debug information is tarvelo.exe.debug beside
+# it (cmake/StrippedProgram.cmake).
 # Included by app/CMakeLists.txt when building for Windows.
 #
 # The .ico is written at build time from the same IconResource data that the
@@ -60,4 +62,6 @@ add_executable(tarvelo WIN32 ${_rc} ${_version_rc})
 set_property(TARGET tarvelo PROPERTY TARVELO_ICON_FILE ${_ico})
 target_include_directories(tarvelo PRIVATE ${PROJECT_SOURCE_DIR} ${_ico_dir})
 target_link_libraries(tarvelo PRIVATE tarvelo_app_globals tarvelo_app tarvelo_params tarvelo_res tarvelo_framework_win32_main)
+include(${PROJECT_SOURCE_DIR}/cmake/StrippedProgram.cmake)
+tarvelo_strip_after_link(tarvelo)
 install(TARGETS tarvelo RUNTIME DESTINATION bin)

@@ -1,8 +1,10 @@
 # Prints the summary table from the records of the bench programs (see
 # common/ResultRows.h), as Markdown: figure | Tarvelo | peer | ratio, then the
-# goals and notes. The machine line comes from a record "machine <text>".
+# goals and notes. The machine line comes from a record "machine <text>", the
+# date and commit of the run from "run <text>".
 BEGIN { FS = "\t"; rows = 0; goals = 0; notes = 0 }
 $1 == "machine" { machine = $2 }
+$1 == "run" { when = $2 }
 $1 == "row" {
     rows++
     figure[rows] = $2
@@ -16,6 +18,7 @@ $1 == "row" {
 $1 == "goal" { goals++; goal[goals] = sprintf("- %s: **%s** (%s)", $2, $3, $4) }
 $1 == "note" { notes++; note[notes] = "- " $2 }
 END {
+    if (when != "") print "Run: " when "\n"
     if (machine != "") print "Machine: " machine "\n"
     print "| figure | Tarvelo | peer | ratio |"
     print "|---|---:|---:|---:|"

@@ -10,7 +10,8 @@
 #   TARVELO_WITH_TESTS      tests/: GoogleTest (only when BUILD_TESTING is on)
 #   TARVELO_WITH_BENCH      bench/: Google Benchmark (Linux builds, with the
 #                           tests: the benchmarks start programs with their
-#                           runner, tests/support/ChildProcess.h)
+#                           runner, tests/support/ChildProcess.h); Windows
+#                           builds: the least Win32 program, which needs nothing
 #   TARVELO_WITH_PACKAGING  packaging/: libpng for the icons (Linux builds)
 
 # Sets <variable> to whether CMake's <package> was found, and says what is
@@ -33,6 +34,7 @@ set(TARVELO_WITH_PACKAGING OFF)
 if(WIN32)
   # The Windows suites build GoogleTest from its sources themselves.
   set(TARVELO_WITH_TESTS ${BUILD_TESTING})
+  set(TARVELO_WITH_BENCH ON)
 else()
   if(BUILD_TESTING)
     tarvelo_optional_part(TARVELO_WITH_TESTS GTest GoogleTest "the tests (tests/)" tests)

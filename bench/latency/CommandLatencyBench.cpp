@@ -25,6 +25,7 @@
 
 #include "../common/Median.h"
 #include "../common/ResultRows.h"
+#include "../common/Spread.h"
 
 #include "ChildProcess.h"
 #include "ExpectedTexts.h"
@@ -95,13 +96,7 @@ std::string Joined(const std::vector<std::string>& texts) {
 }
 
 void Spread(const char* name, const std::vector<double>& values) {
-    double low = values.front(), high = values.front();
-    for (double v : values) {
-        low = v < low ? v : low;
-        high = v > high ? v : high;
-    }
-    std::fprintf(stderr, "  %-34s median %9.3f ms  (min %.3f, max %.3f, %zu runs)\n", name, bench::Median(values), low,
-                 high, values.size());
+    bench::PrintSpread(name, values, {.nameWidth = 34, .decimals = 3});
 }
 
 // Go to the fifth datagram of `runs` Configures (one more first, not

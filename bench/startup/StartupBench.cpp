@@ -10,6 +10,7 @@
 #include "../common/FirstPaintStamp.h"
 #include "../common/Median.h"
 #include "../common/ResultRows.h"
+#include "../common/Spread.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -84,22 +85,6 @@ bool Measure(const std::string& program, const std::vector<std::string>& environ
     return true;
 }
 
-std::string Ratio(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2fx", value);
-    return text;
-}
-
-void Spread(const char* name, const std::vector<double>& values, const char* unit) {
-    double low = values.front(), high = values.front();
-    for (double v : values) {
-        low = v < low ? v : low;
-        high = v > high ? v : high;
-    }
-    std::fprintf(stderr, "  %-8s median %8.2f %s  (min %.2f, max %.2f, %zu runs)\n", name, bench::Median(values), unit,
-                 low, high, values.size());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -145,14 +130,14 @@ int main(int argc, char** argv) {
     }
 
     std::fprintf(stderr, "start-up to first paint:\n");
-    Spread("tarvelo", toolSamples.toFirstPaintMs, "ms");
-    Spread("floor", floorSamples.toFirstPaintMs, "ms");
+    bench::PrintSpread("tarvelo", toolSamples.toFirstPaintMs);
+    bench::PrintSpread("floor", floorSamples.toFirstPaintMs);
     std::fprintf(stderr, "peak resident memory:\n");
-    Spread("tarvelo", toolSamples.peakResidentMiB, "MiB");
-    Spread("floor", floorSamples.peakResidentMiB, "MiB");
+    bench::PrintSpread("tarvelo", toolSamples.peakResidentMiB, {.unit = "MiB"});
+    bench::PrintSpread("floor", floorSamples.peakResidentMiB, {.unit = "MiB"});
     std::fprintf(stderr, "processor time, whole run to exit:\n");
-    Spread("tarvelo", toolSamples.cpuMs, "ms");
-    Spread("floor", floorSamples.cpuMs, "ms");
+    bench::PrintSpread("tarvelo", toolSamples.cpuMs);
+    bench::PrintSpread("floor", floorSamples.cpuMs);
 
     const double toolStart = bench::Median(toolSamples.toFirstPaintMs);
     const double floorStart = bench::Median(floorSamples.toFirstPaintMs);
@@ -163,9 +148,9 @@ int main(int argc, char** argv) {
                     floorStart);
     bench::PrintRow("Peak resident memory, median of " + runsText + " (peer: Qt floor)", "MiB", 1, toolMemory,
                     floorMemory);
-    bench::PrintGoal("Start-up to first paint <= " + Ratio(kStartupGoal) + " floor",
-                     toolStart <= kStartupGoal * floorStart, Ratio(toolStart / floorStart));
-    bench::PrintGoal("Peak resident memory <= " + Ratio(kMemoryGoal) + " floor",
-                     toolMemory <= kMemoryGoal * floorMemory, Ratio(toolMemory / floorMemory));
+    bench::PrintGoal("Start-up to first paint <= " + bench::RatioText(kStartupGoal) + " floor",
+                     toolStart <= kStartupGoal * floorStart, bench::RatioText(toolStart / floorStart));
+    bench::PrintGoal("Peak resident memory <= " + bench::RatioText(kMemoryGoal) + " floor",
+                     toolMemory <= kMemoryGoal * floorMemory, bench::RatioText(toolMemory / floorMemory));
     return 0;
 }

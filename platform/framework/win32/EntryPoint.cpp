@@ -31,13 +31,15 @@ int FrameworkWinMain(int showCommand) {
     app->m_nCmdShow = showCommand;
 
     fw::win32::ScopedWin32WindowSystem windowSystem;
+    if (app->InitApplication() && app->InitInstance()) return app->Run();
+    // Nothing to run. Where that is because the system makes no window at
+    // all, the user is told so.
     if (!windowSystem.Started()) {
         std::fprintf(stderr, "%s: cannot open a display: %s\n", static_cast<LPCTSTR>(appName),
                      windowSystem.Reason().c_str());
         std::fflush(stderr);
         return kNoDisplayExitCode;
     }
-    if (app->InitApplication() && app->InitInstance()) return app->Run();
     return app->ExitInstance();
 }
 

@@ -200,14 +200,29 @@ int Win32WindowSystem::RunMessageLoop() {
 void Win32WindowSystem::PostQuit(int exitCode) { sys::PostQuit(exitCode); }
 
 ScopedWin32WindowSystem::ScopedWin32WindowSystem() {
-    m_started = sys::Initialise(&TheReports(), m_reason);
-    if (m_started) m_previous = fw::backend::Install(&m_system);
+    sys::Initialise(&TheReports());
+    m_previous = fw::backend::Install(&m_system);
 }
 
 ScopedWin32WindowSystem::~ScopedWin32WindowSystem() {
-    if (!m_started) return;
     fw::backend::DetachAllWindows();
     fw::backend::Install(m_previous);
+}
+
+void ScopedWin32WindowSystem::Check() const {
+    if (m_checked) return;
+    m_checked = true;
+    m_started = sys::CanMakeWindows(m_reason);
+}
+
+bool ScopedWin32WindowSystem::Started() const {
+    Check();
+    return m_started;
+}
+
+const std::string& ScopedWin32WindowSystem::Reason() const {
+    Check();
+    return m_reason;
 }
 
 void* SystemWindowOf(HWND window) {

@@ -30,9 +30,15 @@ public:
     virtual void Resized(void* cookie) = 0;  // WM_SIZE
 };
 
-// Registers the window classes. False, with the system's reason, when no
-// window can be made (for instance Wine without a display).
-bool Initialise(EventSink* sink, std::string& reason);
+// Where the reports go from here on. Nothing is asked of the system: the
+// first window the program makes is the first that the system makes.
+void Initialise(EventSink* sink);
+
+// Whether the system can make a window at all, by making one that is never
+// shown; false, with the system's reason, where it cannot (for instance Wine
+// without a display, a service without a desktop). For when a window the
+// program asked for could not be made.
+bool CanMakeWindows(std::string& reason);
 
 // ---- Frames ------------------------------------------------------------------
 

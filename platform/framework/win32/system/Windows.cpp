@@ -10,10 +10,10 @@ HWND Handle(Window window) { return static_cast<HWND>(window); }
 
 }  // namespace
 
-bool Initialise(EventSink* sink, std::string& reason) {
-    detail::SetSink(sink);
-    // A window that is never shown: where none can be made (Wine without a
-    // display, a service without a desktop) nothing else can be either.
+void Initialise(EventSink* sink) { detail::SetSink(sink); }
+
+bool CanMakeWindows(std::string& reason) {
+    ::SetLastError(0);  // the reason is this window's, not a window's before it
     HWND probe =
         ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, detail::Instance(), nullptr);
     if (!probe) {

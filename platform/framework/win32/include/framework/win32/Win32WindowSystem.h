@@ -35,10 +35,10 @@ public:
     void PostQuit(int exitCode) override;
 };
 
-// Starts the system's side (false, with the reason, when no window can be
-// made) and installs a Win32WindowSystem for its lifetime; at the end every
-// window left is destroyed and the system installed before it serves again
-// (none in the program; the headless one in a test that links it).
+// Installs a Win32WindowSystem for its lifetime, asking nothing of the
+// system yet; at the end every window left is destroyed and the system
+// installed before it serves again (none in the program; the headless one in
+// a test that links it).
 class ScopedWin32WindowSystem {
 public:
     ScopedWin32WindowSystem();
@@ -46,14 +46,22 @@ public:
     ScopedWin32WindowSystem(const ScopedWin32WindowSystem&) = delete;
     ScopedWin32WindowSystem& operator=(const ScopedWin32WindowSystem&) = delete;
 
-    bool Started() const { return m_started; }
-    const std::string& Reason() const { return m_reason; }
+    // Whether the system can make windows (false, with the reason, for
+    // instance where there is no display). Asked of the system the first
+    // time, by making a window that is never shown: a program asks only once
+    // a window it wanted could not be made, so that a start with a display
+    // makes no window but its own.
+    bool Started() const;
+    const std::string& Reason() const;
 
 private:
+    void Check() const;
+
     Win32WindowSystem m_system;
     fw::backend::WindowSystem* m_previous = nullptr;
-    bool m_started = false;
-    std::string m_reason;
+    mutable bool m_checked = false;
+    mutable bool m_started = false;
+    mutable std::string m_reason;
 };
 
 // The system's window handle behind a window (an HWND of <windows.h>), for
