@@ -169,7 +169,7 @@ explain() {
         echo "    member $member differs"
         case $member in
           *.tar*)
-            diff <(tar -tvf "$x/$member") <(tar -tvf "$y/$member") | sed 's/^/      /' || true
+            diff <(tar --full-time -tvf "$x/$member") <(tar --full-time -tvf "$y/$member") | sed 's/^/      /' || true
             mkdir -p "$x/$member.d" "$y/$member.d"
             tar -xf "$x/$member" -C "$x/$member.d" && tar -xf "$y/$member" -C "$y/$member.d"
             diff -rq "$x/$member.d" "$y/$member.d" | sed 's/^/      /' || true ;;
