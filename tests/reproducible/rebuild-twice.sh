@@ -153,10 +153,39 @@ else
   echo "skipped: the Windows half (tarvelo.exe, its debug file, the .msi):${windows_missing} not installed (scripts/setup.sh windows)"
 fi
 
+# section_at FILE OFFSET: the section of an ELF or PE file that holds the
+# byte at OFFSET, as objdump names them.
+section_at() {
+  local dump=objdump
+  case $1 in *.exe | *.exe.debug) command -v i686-w64-mingw32-objdump >/dev/null && dump=i686-w64-mingw32-objdump ;; esac
+  local index name size vma lma offset rest flags
+  while read -r index name size vma lma offset rest; do
+    [[ $index =~ ^[0-9]+$ && $offset =~ ^[0-9a-f]+$ ]] || continue
+    read -r flags  # the section's flags: only those with CONTENTS fill the file
+    [[ $flags == *CONTENTS* ]] || continue
+    if (($2 >= 16#$offset && $2 < 16#$offset + 16#$size)); then
+      echo "section $name"
+      return
+    fi
+  done < <("$dump" -h "$1" 2>/dev/null)
+  echo "the headers or between sections"
+}
+
 # explain A B: how two differing files differ.
 explain() {
   local a=$1 b=$2
-  cmp "$a" "$b" | sed 's/^/    /' || true
+  local first count
+  first=$(cmp "$a" "$b" | sed -n 's/.* differ: byte \([0-9]*\),.*/\1/p' || true)
+  count=$(cmp -l "$a" "$b" 2>/dev/null | wc -l || true)
+  if [[ -n $first ]]; then
+    echo "    first difference at byte $((first - 1)) (0x$(printf %x $((first - 1)))), $count bytes differ in all (sizes $(stat -c %s "$a") and $(stat -c %s "$b"))"
+  else
+    cmp "$a" "$b" | sed 's/^/    /' || true
+  fi
+  case $a in
+    */tarvelo | */bind-udp-port | *.exe | *.exe.debug)
+      [[ -n $first ]] && echo "    in $(section_at "$a" $((first - 1)))" ;;
+  esac
   case $a in
     *.deb)
       local x=$work/explain-a y=$work/explain-b
