@@ -158,7 +158,16 @@ fi
 section_at() {
   local dump=objdump
   case $1 in *.exe | *.exe.debug) command -v i686-w64-mingw32-objdump >/dev/null && dump=i686-w64-mingw32-objdump ;; esac
-  local index name size vma lma offset rest flags
+  local index name size vma lma offset rest flags lfanew
+  case $1 in
+    *.exe | *.exe.debug)
+      # The PE header's TimeDateStamp: 8 bytes after "PE\0\0", whose offset is at 60.
+      lfanew=$(od -An -tu4 -j60 -N4 "$1" | tr -d ' ')
+      if (($2 >= lfanew + 8 && $2 < lfanew + 12)); then
+        echo "the PE header's TimeDateStamp"
+        return
+      fi ;;
+  esac
   while read -r index name size vma lma offset rest; do
     [[ $index =~ ^[0-9]+$ && $offset =~ ^[0-9a-f]+$ ]] || continue
     read -r flags  # the section's flags: only those with CONTENTS fill the file
