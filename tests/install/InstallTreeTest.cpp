@@ -40,7 +40,9 @@ protected:
 
     std::string Installed(const std::string& relative) const { return m_prefix + "/" + relative; }
     // The desktop entry and the AppStream metadata, both named by the program's id.
-    std::string DesktopEntry() const { return "share/applications/" + install::PackageFacts().at("app_id") + ".desktop"; }
+    std::string DesktopEntry() const {
+        return "share/applications/" + install::PackageFacts().at("app_id") + ".desktop";
+    }
     std::string Metainfo() const { return "share/metainfo/" + install::PackageFacts().at("app_id") + ".metainfo.xml"; }
 
     // The manifest's one entry that ends with `suffix`.

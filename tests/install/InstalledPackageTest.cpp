@@ -347,8 +347,8 @@ TEST_F(InstalledPackage, SoftwareCentresFindItsAppStreamEntry) {
     EXPECT_THAT(lines, ::testing::Contains(::testing::StartsWith("Summary: Give a network unit its IP settings")))
         << entry.output;
 
-    const netns::Argv provides{"appstreamcli", "what-provides", "--no-color", "--cachepath", cache.Path(), "bin",
-                               fs::path(m_package.Program()).filename().string()};
+    const auto binary = fs::path(m_package.Program()).filename().string();
+    const netns::Argv provides{"appstreamcli", "what-provides", "--no-color", "--cachepath", cache.Path(), "bin", binary};
     const auto provider = netns::RunProgram(provides, environment);
     ASSERT_EQ(provider.exitCode, 0) << install::Explain(provides, provider);
     EXPECT_THAT(install::Lines(provider.output), ::testing::Contains("Identifier: " + id + " [desktop-application]"))

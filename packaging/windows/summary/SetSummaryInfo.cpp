@@ -44,8 +44,7 @@ constexpr std::size_t kPackageCodeLength = 38;  // {XXXXXXXX-XXXX-XXXX-XXXX-XXXX
 class CompoundFile {
 public:
     explicit CompoundFile(std::vector<unsigned char>& bytes) : m_bytes(bytes) {
-        if (bytes.size() < 512 || std::memcmp(bytes.data(), kSignature, 8) != 0)
-            Fail("not a compound file");
+        if (bytes.size() < 512 || std::memcmp(bytes.data(), kSignature, 8) != 0) Fail("not a compound file");
         m_sectorSize = std::size_t(1) << U16(0x1E);
         m_miniSectorSize = std::size_t(1) << U16(0x20);
         m_miniCutoff = U32(0x38);
@@ -92,8 +91,8 @@ private:
     }
     std::uint32_t U32(std::size_t at) const {
         Check(at, 4);
-        return std::uint32_t(m_bytes[at]) | std::uint32_t(m_bytes[at + 1]) << 8 |
-               std::uint32_t(m_bytes[at + 2]) << 16 | std::uint32_t(m_bytes[at + 3]) << 24;
+        return std::uint32_t(m_bytes[at]) | std::uint32_t(m_bytes[at + 1]) << 8 | std::uint32_t(m_bytes[at + 2]) << 16 |
+               std::uint32_t(m_bytes[at + 3]) << 24;
     }
     void Check(std::size_t at, std::size_t n) const {
         if (at + n > m_bytes.size()) Fail("truncated compound file");
