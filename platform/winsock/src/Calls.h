@@ -14,15 +14,16 @@
 
 namespace ws::calls {
 
-int WSAStartup(WORD versionRequested, LPWSADATA data);
-int WSACleanup();
-SOCKET socket(int af, int type, int protocol);
-int closesocket(SOCKET s);
-int setsockopt(SOCKET s, int level, int optname, const char* optval, int optlen);
-int ioctlsocket(SOCKET s, long cmd, u_long* argp);
-int bind(SOCKET s, const sockaddr* name, int namelen);
-int sendto(SOCKET s, const char* buf, int len, int flags, const sockaddr* to, int tolen);
-int recvfrom(SOCKET s, char* buf, int len, int flags, sockaddr* from, int* fromlen);
-int getsockname(SOCKET s, sockaddr* name, int* namelen);
+// Each with the parameters and result of its Windows Sockets name.
+decltype(api::WSAStartup) WSAStartup;
+decltype(api::WSACleanup) WSACleanup;
+decltype(api::socket) socket;
+decltype(api::closesocket) closesocket;
+decltype(api::setsockopt) setsockopt;
+decltype(api::ioctlsocket) ioctlsocket;
+decltype(api::bind) bind;
+decltype(api::sendto) sendto;
+decltype(api::recvfrom) recvfrom;
+decltype(api::getsockname) getsockname;
 
 }  // namespace ws::calls

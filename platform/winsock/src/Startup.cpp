@@ -1,5 +1,6 @@
-// WSAStartup, WSACleanup (Calls.h) and the per-thread last error.
+// WSAStartup and WSACleanup (Calls.h).
 #include "Calls.h"
+#include "LastError.h"
 #include "Outcome.h"
 #include "PosixSockets.h"
 #include "Registry.h"
@@ -63,16 +64,9 @@ int WSACleanup() {
 
 }  // namespace ws::calls
 
-namespace ws::inline api {
+namespace ws::detail {
 
-namespace {
+// POSIX has no record of its own to keep in step.
+void SetSystemLastError(int) {}
 
-thread_local int lastError = 0;
-
-}  // namespace
-
-int WSAGetLastError() { return lastError; }
-
-void WSASetLastError(int error) { lastError = error; }
-
-}  // namespace ws::inline api
+}  // namespace ws::detail

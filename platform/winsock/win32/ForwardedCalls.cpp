@@ -13,6 +13,7 @@
 //   its error, and that box must still name it.
 // - after a failed WSAStartup the last error is the code it returned.
 #include "../src/Calls.h"
+#include "../src/LastError.h"
 #include "../src/Outcome.h"
 #include "SystemSockets.h"
 
@@ -66,20 +67,13 @@ int getsockname(SOCKET s, sockaddr* name, int* namelen) { return Forward(system:
 
 }  // namespace ws::calls
 
+namespace ws::detail {
+
+void SetSystemLastError(int error) { system::SetLastError(error); }
+
+}  // namespace ws::detail
+
 namespace ws::inline api {
-
-namespace {
-
-thread_local int lastError = 0;
-
-}  // namespace
-
-int WSAGetLastError() { return lastError; }
-
-void WSASetLastError(int error) {
-    lastError = error;
-    system::SetLastError(error);
-}
 
 u_short htons(u_short v) { return system::HostToNetwork16(v); }
 u_short ntohs(u_short v) { return system::NetworkToHost16(v); }
