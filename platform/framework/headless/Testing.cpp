@@ -33,7 +33,7 @@ bool MenuHasEnabledItem(std::span<const MenuItemResource> items, UINT id) {
 // this library's.
 struct GivenName {
     CString name;
-    CWinApp* app = nullptr;  // the object named
+    CWinApp* app = nullptr;    // the object named
     LPCTSTR before = nullptr;  // its name before
     std::unique_ptr<CWinApp> standIn;
 };

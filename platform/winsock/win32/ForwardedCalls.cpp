@@ -25,9 +25,7 @@ using detail::Fail;
 using detail::Succeed;
 
 // The system's answer: failing results carry the system's error code.
-int Forward(int result) {
-    return detail::Finish(result == SOCKET_ERROR ? Fail(system::LastError()) : Succeed(result));
-}
+int Forward(int result) { return detail::Finish(result == SOCKET_ERROR ? Fail(system::LastError()) : Succeed(result)); }
 
 }  // namespace
 
