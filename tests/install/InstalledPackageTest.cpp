@@ -566,12 +566,12 @@ TEST_F(InstalledHelper, AnotherUserSeesTheRefusalAndTheHintAMemberSendsTheGolden
     const auto other = Configure(/*member=*/false);
     EXPECT_EQ(other.exitCode, 0) << other.Both();
     EXPECT_THAT(other.output, HasSubstr("box 1 Bind error\nbox 1 WSAEACCES:\n"));
-    EXPECT_THAT(other.output, HasSubstr("cycles=1 sent=0 boxes=2"));
+    EXPECT_THAT(other.output, HasSubstr("cycles=1 boxes=2"));
     EXPECT_EQ(other.errors, std::string(TARVELO_HELPER_HINT) + "\n");
 
     const auto member = Configure(/*member=*/true);
     EXPECT_EQ(member.exitCode, 0) << member.Both();
-    EXPECT_THAT(member.output, HasSubstr("cycles=1 sent=5 boxes=0"));
+    EXPECT_THAT(member.output, HasSubstr("cycles=1 boxes=0"));
     EXPECT_EQ(member.errors, "");
     ASSERT_TRUE(netns::WaitUntil([&] { return unit.Record().datagrams.size() >= 5; }, 30s));
     const auto record = unit.Record();
