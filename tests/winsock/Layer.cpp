@@ -11,7 +11,17 @@ void Started::SetUp() {
 
 void Started::TearDown() {
     ws::testing::ClearFailures();
-    while (ws::testing::StartCount() > 0) WSACleanup();
+    TakeBackEveryStart();
+}
+
+void TakeBackEveryStart() {
+    for (int left = ws::testing::StartCount(); left > 0; left = ws::testing::StartCount()) {
+        if (WSACleanup() != 0) {
+            ADD_FAILURE() << "WSACleanup failed with " << WSAGetLastError() << " while the layer counts " << left
+                          << " start-up(s): the system's start count and the layer's differ";
+            return;
+        }
+    }
 }
 
 SOCKET BoundLoopbackSocket(u_short* port) {
