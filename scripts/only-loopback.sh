@@ -59,7 +59,8 @@ if why=$(unshare --user --map-root-user --net -- true 2>&1); then
 fi
 reasons+=("unshare --user --map-root-user --net: ${why:-failed}")
 
-reason="no private network namespace can be made here ($(IFS=';'; echo "${reasons[*]}"))"
+joined=$(printf '%s; ' "${reasons[@]}")
+reason="no private network namespace can be made here (${joined%; })"
 echo "only-loopback: $reason; the test runs on this machine's network, and those that broadcast skip" >&2
 export TARVELO_NO_ISOLATION=$reason
 unset TARVELO_ONLY_LOOPBACK

@@ -4,7 +4,7 @@ namespace layer {
 
 void Started::SetUp() {
     ws::testing::ClearFailures();
-    ASSERT_EQ(ws::testing::StartCount(), 0);
+    ASSERT_EQ(ws::testing::StartCount(), 0) << "start-ups left counted by an earlier case";
     ASSERT_EQ(WSAStartup(kVersion11, &data_), 0);
     ws::testing::ResetCallLog();
 }
