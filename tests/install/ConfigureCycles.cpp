@@ -3,15 +3,18 @@
 // user inside a private network (HelperConfigureTest.cpp, and beside the
 // installed helper, InstalledPackageTest.cpp).
 //
-//   install_configure_cycles <count> <ip address> <subnet mask> <gateway> <hardware address>
+//   install_configure_cycles <count> <field>...
 //
-// Each cycle opens the parameters dialog, types the four fields, presses Go
+// with a text for each field of the dialog in its tab order (typed::Texts:
+// IP address, subnet mask, gateway, hardware address). Each cycle opens the
+// parameters dialog, types the fields (typed::Type), presses Go
 // and lets the broadcast run. Writes one line per message box shown
 // ("box <cycle> <text>"), one per cycle that did not send five datagrams
 // ("short <cycle> sent=<n>"), and what the process holds after the first
 // cycle and after the last:
 //   held after=<cycle> descriptors=<n> children=<n> resident-kb=<n>
 // then "cycles=<count> sent=<datagrams sent> boxes=<boxes shown>".
+#include "TypedFields.h"
 #include "app/UnitToolApp.h"
 #include "net/BootpReply.h"
 #include "net/ConfigurationBroadcast.h"
@@ -86,13 +89,13 @@ int SuccessfulSends() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 6) {
-        std::fprintf(stderr, "usage: %s <count> <ip address> <subnet mask> <gateway> <hardware address>\n",
-                     argc > 0 ? argv[0] : "install_configure_cycles");
+    if (argc != 2 + int(typed::kFieldCount)) {
+        std::fprintf(stderr, "usage: %s <count> <a text for each of the %zu fields, in tab order>\n",
+                     argc > 0 ? argv[0] : "install_configure_cycles", typed::kFieldCount);
         return 2;
     }
     const int count = std::atoi(argv[1]);
-    const CString fields[] = {CString(argv[2]), CString(argv[3]), CString(argv[4]), CString(argv[5])};
+    const typed::Fields fields = typed::FromTexts(argv + 2);
 
     int cycle = 0;
     long boxes = 0;
@@ -102,10 +105,7 @@ int main(int argc, char** argv) {
         return IDOK;
     });
     fw::testing::SetDialogDriver([&](fw::testing::DialogInput& input) {
-        input.SetText(IDC_IP_ADDRESS, fields[0]);
-        input.SetText(IDC_SUBNET_MASK, fields[1]);
-        input.SetText(IDC_DEFAULT_GATEWAY, fields[2]);
-        input.SetText(IDC_HARDWARE_ADDRESS, fields[3]);
+        typed::Type(input, fields);
         input.Click(IDOK);
     });
     if (!theApp.InitInstance() || theApp.m_pMainWnd == nullptr) {
