@@ -3,23 +3,21 @@
 // user inside a private network (HelperConfigureTest.cpp, and beside the
 // installed helper, InstalledPackageTest.cpp).
 //
-//   install_configure_cycles <count> <field>...
+//   install_configure_cycles <count> <ip address> <subnet mask> <gateway> <hardware address>
 //
-// with a text for each field of the dialog in its tab order (typed::Texts:
-// IP address, subnet mask, gateway, hardware address). Each cycle opens the
-// parameters dialog, types the fields (typed::Type), presses Go
+// Each cycle opens the parameters dialog, types the four fields, presses Go
 // and lets the broadcast run. Writes one line per message box shown
 // ("box <cycle> <text>"), one per cycle that did not send five datagrams
 // ("short <cycle> sent=<n>"), and what the process holds after the first
 // cycle and after the last:
 //   held after=<cycle> descriptors=<n> children=<n> resident-kb=<n>
 // then "cycles=<count> sent=<datagrams sent> boxes=<boxes shown>".
-#include "TypedFields.h"
 #include "app/UnitToolApp.h"
 #include "net/BootpReply.h"
 #include "net/ConfigurationBroadcast.h"
 #include "params/UnitParamsDialog.h"
 #include "res/Resource.h"
+#include "TypedFields.h"
 
 #include <framework/Testing.h>
 #include <winsock/Testing.h>
