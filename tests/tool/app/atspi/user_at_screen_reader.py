@@ -51,7 +51,6 @@ FOCUS_ROWS = EDITS + [GO]
 # A text in each field, exactly one of them refused, and the box Go shows
 # for it; one row for each field, in the order Go reads them.
 REFUSALS = [(row["field"], row["texts"], row["message"]) for row in EXPECTED["refusals"]]
-HARDWARE_ROW = next(row for row in REFUSALS if row[0] == "hardware")
 
 WAIT_SECONDS = 15  # only a fault makes a wait this long
 SETTLE_SECONDS = 0.3  # for keys to be taken in before their effect is read
@@ -253,7 +252,7 @@ def main(argv):
     check(labels_of(dialog) == EDITS, "the labels read %r" % labels_of(dialog))
     check(focused_name(dialog) == IP, "the dialog opens with the focus on %r" % focused_name(dialog))
     if screenshot:
-        for name, text in HARDWARE_ROW[1].items():
+        for name, text in REFUSALS[1][1].items():
             c[name].queryEditableText().setTextContents(text)
         time.sleep(SETTLE_SECONDS)
         subprocess.run(["import", "-window", "root", screenshot], check=True)

@@ -212,9 +212,12 @@ void RunFocusRows(QMainWindow* main, Reporter report) {
         qttest::ModalScript script;
         script.Then(qttest::DialogTitled(kTitle), [&](QWidget* w) {
             auto* dialog = static_cast<QDialog*>(w);
-            const typed::Fields example{"10.0.0.20", "255.255.255.0", "10.0.0.1", "02:54:56:1a:2b:3c"};
-            for (const typed::Field& f : typed::kFields)
-                qobject_cast<QLineEdit*>(Control(dialog, f.id))->setText(QString::fromStdString(example.*f.text));
+            const focusrows::Texts example = {{IDC_IP_ADDRESS, "10.0.0.20"},
+                                              {IDC_SUBNET_MASK, "255.255.255.0"},
+                                              {IDC_DEFAULT_GATEWAY, "10.0.0.1"},
+                                              {IDC_HARDWARE_ADDRESS, "02:54:56:1a:2b:3c"}};
+            for (const auto& [id, text] : example)
+                qobject_cast<QLineEdit*>(Control(dialog, id))->setText(QString::fromStdString(text));
             Settle();
             rows.Check(Run(QStringLiteral("import"),
                            {QStringLiteral("-window"), QStringLiteral("root"), QString::fromLocal8Bit(shot)}),
