@@ -14,13 +14,21 @@
 
 namespace {
 
+// A JSON string: quote, backslash and control characters escaped, every
+// other byte as it is (the texts are UTF-8).
 std::string Quoted(const std::string& text) {
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\') quoted += '\\';
-        quoted += c;
+    std::string json = "\"";
+    for (const unsigned char c : text) {
+        if (c < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            json += escaped;
+        } else {
+            if (c == '"' || c == '\\') json += '\\';
+            json += char(c);
+        }
     }
-    return quoted + "\"";
+    return json + '"';
 }
 
 std::string LabelOf(int id) {
