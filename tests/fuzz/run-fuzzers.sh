@@ -27,6 +27,12 @@ if ((${#targets[@]} == 0)); then
 fi
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+# What the run is of: the commit the targets are built from, and when.
+commit=$(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo "no commit")
+if [[ -n $(git -C "$root" status --porcelain --untracked-files=no 2>/dev/null) ]]; then
+    commit="$commit with changes"
+fi
+when=$(date -u '+%Y-%m-%d %H:%M')
 build=$root/build/fuzz
 sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 
@@ -67,12 +73,7 @@ done
 
 printf '%s\n' "${summary[@]}"
 
-# The figures into the docs, each row with its date and commit.
-commit=$(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo "no commit")
-if [[ -n $(git -C "$root" status --porcelain --untracked-files=no 2>/dev/null) ]]; then
-    commit="$commit with changes"
-fi
-when=$(date -u '+%Y-%m-%d %H:%M')
+# The figures into the docs, each row with the date and commit of its run.
 doc=$root/docs/reliability.md
 if [[ -f $doc ]] && grep -q '<!-- fuzz-runs:begin -->' "$doc"; then
     rows=$(mktemp)
