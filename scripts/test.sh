@@ -6,8 +6,8 @@
 # build below, in turn. Stops with a non-zero status at the first run that
 # fails. Run again, it installs nothing and rebuilds only what changed.
 #
-# A test without a time limit of its own fails after five minutes (the test
-# presets' timeout), so one hang cannot hold up CI.
+# A test without a time limit of its own fails after five minutes, ten in the
+# Windows build (the test presets' timeouts), so one hang cannot hold up CI.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
