@@ -4,8 +4,8 @@
 # tests instead of a copy of their own.
 function(tarvelo_expected_text variable constant)
   set(_header ${PROJECT_SOURCE_DIR}/tests/support/ExpectedTexts.h)
-  file(STRINGS ${_header} _line REGEX "${constant}\\[\\] = \"[^\"]*\";")
-  if(NOT _line MATCHES "${constant}\\[\\] = \"([^\"]*)\";")
+  file(STRINGS ${_header} _line REGEX "${constant}\\[\\] = \"[^\"]*\"")
+  if(NOT _line MATCHES "${constant}\\[\\] = \"([^\"]*)\"")
     message(FATAL_ERROR "${_header} gives ${constant} no text on one line")
   endif()
   set(${variable} "${CMAKE_MATCH_1}" PARENT_SCOPE)
