@@ -6,11 +6,12 @@
 # build below, in turn. Stops with a non-zero status at the first run that
 # fails. Run again, it installs nothing and rebuilds only what changed.
 #
-# A test without a time limit of its own fails after five minutes (the test
-# presets' timeout), so one hang cannot hold up CI. Every test runs in a
-# network namespace of its own with loopback only (scripts/only-loopback.sh,
-# the launcher CTest puts in front of each). CTest runs as many tests at once
-# as there are cores, or CTEST_PARALLEL_LEVEL when set.
+# A test without a time limit of its own fails after five minutes, ten in
+# the Windows build (the test presets' timeouts), so one hang cannot hold up
+# CI. Every test runs in a network namespace of its own with loopback only
+# (scripts/only-loopback.sh, the launcher CTest puts in front of each). CTest
+# runs as many tests at once as there are cores, or CTEST_PARALLEL_LEVEL when
+# set.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

@@ -150,8 +150,8 @@ std::string TimeConfigure(bench::ToolShell& shell, bench::UnitReceiver& unit, co
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 6 && !std::strcmp(argv[1], "--configure-child"))
-        return bench::ServeConfigures({argv[2], argv[3], argv[4], argv[5]});
+    if (argc == 2 + int(typed::kFieldCount) && !std::strcmp(argv[1], "--configure-child"))
+        return bench::ServeConfigures(typed::FromTexts(argv + 2));
     int configureRuns = 30;
     int verifyRuns = 10;
     for (int i = 1; i < argc; ++i) {
@@ -193,7 +193,7 @@ int main(int argc, char** argv) {
 
     bench::ToolShell shell;
     if (!shell.Started()) return Fail("the tool's main frame was not made");
-    const typed::Fields fields{plan::kUnitAddress, plan::kSubnetMask, plan::kToolAddress, network.UnitMacText()};
+    const typed::Fields fields = network.UnitFields(plan::kUnitAddress);
 
     // Configure; the first run warms up and is not counted.
     std::vector<double> toFifth, toFirst;
@@ -238,7 +238,7 @@ int main(int argc, char** argv) {
     } else if (std::string error = three.Enter(); !error.empty()) {
         threeSkipped = error;
     } else {
-        const typed::Fields threeFields{plan::kUnitAddress, plan::kSubnetMask, plan::kToolAddress, three.UnitMacText()};
+        const typed::Fields threeFields = three.UnitFields(plan::kUnitAddress);
         const std::string failed =
             TimeConfigure(shell, threeUnit, threeFields, configureRuns, threeToFirst, threeToFifth);
         three.Leave();

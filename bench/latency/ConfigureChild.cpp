@@ -74,11 +74,15 @@ std::string ConfigureChild::Start(const std::string& dir, const typed::Fields& f
     if (::pipe2(requests, O_CLOEXEC) != 0 || ::pipe2(answers, O_CLOEXEC) != 0) return "no pipes";
     std::vector<std::string> argv;
     if (member)
-        argv = {"setpriv", "--reuid=" + std::to_string(kOrdinaryUser), "--regid=" + std::to_string(kOrdinaryUser),
-                "--groups=" + std::to_string(group), "--", "env", "--"};
-    for (const auto& a : {CopyPath(dir), std::string("--configure-child"), fields.ip, fields.mask,
-                          fields.gateway, fields.hardware})
-        argv.push_back(a);
+        argv = {"setpriv",
+                "--reuid=" + std::to_string(kOrdinaryUser),
+                "--regid=" + std::to_string(kOrdinaryUser),
+                "--groups=" + std::to_string(group),
+                "--",
+                "env",
+                "--"};
+    for (const auto& a : {CopyPath(dir), std::string("--configure-child")}) argv.push_back(a);
+    for (const auto& text : typed::Texts(fields)) argv.push_back(text);
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);

@@ -6,6 +6,7 @@
 //                       example unit typed in; then cancelled, so nothing is sent
 //   result-box.png      the result box of Admin > Verify, probing 127.0.0.1
 // and ends with Admin > Exit. Run by packaging/screenshots.sh.
+#include "DialogFields.h"
 #include "params/UnitParamsDialog.h"
 #include "res/Resource.h"
 
@@ -26,11 +27,9 @@ constexpr const char kMainWindowFile[] = "main-window.png";
 constexpr const char kParamsDialogFile[] = "params-dialog.png";
 constexpr const char kResultBoxFile[] = "result-box.png";
 
-// The example unit shown in the dialog.
-constexpr const char kExampleIpAddress[] = "192.168.1.20";
-constexpr const char kExampleSubnetMask[] = "255.255.255.0";
-constexpr const char kExampleGateway[] = "192.168.1.1";
-constexpr const char kExampleHardwareAddress[] = "02:54:56:12:34:56";
+// The example unit shown in the dialog, typed into each of its fields
+// (tests/support/DialogFields.h).
+const typed::Fields kExample{"192.168.1.20", "255.255.255.0", "192.168.1.1", "02:54:56:12:34:56"};
 
 // Verify probes this address: the machine itself, never the network.
 constexpr const char kProbedAddress[] = "127.0.0.1";
@@ -70,10 +69,8 @@ void TakeScreenshots() {
     Check(images::SaveWindowImage(main->GetSafeHwnd(), kMainWindowFile), kMainWindowFile);
 
     images::WhenModalShows([] {
-        theParamsDialog.SetDlgItemText(IDC_IP_ADDRESS, kExampleIpAddress);
-        theParamsDialog.SetDlgItemText(IDC_SUBNET_MASK, kExampleSubnetMask);
-        theParamsDialog.SetDlgItemText(IDC_DEFAULT_GATEWAY, kExampleGateway);
-        theParamsDialog.SetDlgItemText(IDC_HARDWARE_ADDRESS, kExampleHardwareAddress);
+        for (const typed::Field& field : typed::kFields)
+            theParamsDialog.SetDlgItemText(field.id, CString(kExample.*field.text));
         Check(images::SaveModalImage(kParamsDialogFile), kParamsDialogFile);
         images::CloseModal();  // Cancel: the accepted flag stays clear, nothing is sent
     });

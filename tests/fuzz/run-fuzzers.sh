@@ -3,7 +3,10 @@
 # for the given number of seconds, starting from its seed corpus in
 # tests/fuzz/corpus/<target> (inputs it finds on the way are kept in
 # build/fuzz/corpus/<target>, crashes in build/fuzz/findings/<target>/).
-# Prints one line per target and fails if any target found a fault.
+# Prints one line per target and fails if any target found a fault. Each
+# target's line, with the date and the commit of the run, replaces that
+# target's row of the latest runs in docs/reliability.md (between its
+# fuzz-runs markers); the rows of targets not run stay as they were.
 #
 #   tests/fuzz/run-fuzzers.sh <seconds> [target ...]
 #
@@ -24,6 +27,12 @@ if ((${#targets[@]} == 0)); then
 fi
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+# What the run is of: the commit the targets are built from, and when.
+commit=$(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo "no commit")
+if [[ -n $(git -C "$root" status --porcelain --untracked-files=no 2>/dev/null) ]]; then
+    commit="$commit with changes"
+fi
+when=$(date -u '+%Y-%m-%d %H:%M')
 build=$root/build/fuzz
 sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 
@@ -38,6 +47,7 @@ declare -A dict=([dotted_address]=dotted_address.dict [hardware_address]=hardwar
 
 failed=0
 summary=()
+rows_run=()
 for target in "${targets[@]}"; do
     corpus=$build/corpus/$target
     findings=$build/findings/$target
@@ -58,7 +68,36 @@ for target in "${targets[@]}"; do
         *) result="FAULT (exit $status), see $log and $findings/"; failed=1 ;;
     esac
     summary+=("$(printf '%-18s %6ss %12s runs  %s' "$target" "$seconds" "${runs:-0}" "$result")")
+    rows_run+=("$(printf '%s\t%s\t%s\t%s' "$target" "$seconds" "${runs:-0}" "$result")")
 done
 
 printf '%s\n' "${summary[@]}"
+
+# The figures into the docs, each row with the date and commit of its run.
+doc=$root/docs/reliability.md
+if [[ -f $doc ]] && grep -q '<!-- fuzz-runs:begin -->' "$doc"; then
+    rows=$(mktemp)
+    trap 'rm -f "$rows"' EXIT
+    for line in "${rows_run[@]}"; do printf '%s\n' "$line"; done >"$rows"
+    awk -v rows="$rows" -v when="$when" -v commit="$commit" '
+        BEGIN {
+            while ((getline line < rows) > 0) {
+                split(line, f, "\t")
+                fresh[f[1]] = sprintf("| `%s` | %s s | %s | %s | %s UTC, commit %s |", f[1], f[2], f[3], f[4], when, commit)
+                order[++n] = f[1]
+            }
+        }
+        /<!-- fuzz-runs:begin -->/ { print; inside = 1; next }
+        /<!-- fuzz-runs:end -->/ {
+            for (k = 1; k <= n; ++k) if (!(order[k] in done)) print fresh[order[k]]
+            inside = 0
+        }
+        inside && /^\| `/ {
+            target = $2; gsub(/[ `]/, "", target)
+            if (target in fresh) { print fresh[target]; done[target] = 1; next }
+        }
+        { print }
+    ' "$doc" >"$doc.new"
+    mv "$doc.new" "$doc"
+fi
 exit "$failed"

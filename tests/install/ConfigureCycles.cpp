@@ -16,6 +16,7 @@
 #include "app/UnitToolApp.h"
 #include "params/UnitParamsDialog.h"
 #include "res/Resource.h"
+#include "TypedFields.h"
 
 #include <framework/Testing.h>
 
@@ -82,13 +83,13 @@ void ReportHeld(int cycle, const Held& held) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 6) {
-        std::fprintf(stderr, "usage: %s <count> <ip address> <subnet mask> <gateway> <hardware address>\n",
-                     argc > 0 ? argv[0] : "install_configure_cycles");
+    if (argc != 2 + int(typed::kFieldCount)) {
+        std::fprintf(stderr, "usage: %s <count> <a text for each of the %zu fields, in tab order>\n",
+                     argc > 0 ? argv[0] : "install_configure_cycles", typed::kFieldCount);
         return 2;
     }
     const int count = std::atoi(argv[1]);
-    const CString fields[] = {CString(argv[2]), CString(argv[3]), CString(argv[4]), CString(argv[5])};
+    const typed::Fields fields = typed::FromTexts(argv + 2);
 
     int cycle = 0;
     long boxes = 0;
@@ -98,10 +99,7 @@ int main(int argc, char** argv) {
         return IDOK;
     });
     fw::testing::SetDialogDriver([&](fw::testing::DialogInput& input) {
-        input.SetText(IDC_IP_ADDRESS, fields[0]);
-        input.SetText(IDC_SUBNET_MASK, fields[1]);
-        input.SetText(IDC_DEFAULT_GATEWAY, fields[2]);
-        input.SetText(IDC_HARDWARE_ADDRESS, fields[3]);
+        typed::Type(input, fields);
         input.Click(IDOK);
     });
     if (!theApp.InitInstance() || theApp.m_pMainWnd == nullptr) {

@@ -1,14 +1,8 @@
 #include "GoldenReplies.h"
 
-#include "GoldenPackets.h"
 #include "NetworkPlan.h"
 
 namespace install {
-
-std::vector<unsigned char> GoldenReplyFor(const netns::TypedFields& fields, const netns::PrivateNetwork& network) {
-    return golden::BootpReplyFor(golden::AddressBytes(fields.ipAddress), golden::AddressBytes(fields.subnetMask),
-                                 golden::AddressBytes(fields.gateway), network.UnitHardwareAddress());
-}
 
 std::size_t GoldenRepliesFromPort67(const netns::StandInRecord& record, const std::vector<unsigned char>& reply) {
     std::size_t golden = 0;

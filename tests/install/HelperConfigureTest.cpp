@@ -21,8 +21,8 @@
 #include "OrdinaryUser.h"
 #include "PlainSockets.h"
 
+#include "DialogFields.h"
 #include "GoldenPackets.h"
-#include "TypedFields.h"
 #include "NetworkPlan.h"
 #include "PrivateNetworkTest.h"
 #include "SanitizerBuild.h"
@@ -113,9 +113,7 @@ bool AllGone(const std::vector<pid_t>& pids) {
     return true;
 }
 
-netns::TypedFields Fields(const netns::PrivateNetwork& network) {
-    return {"10.77.0.20", netns::plan::kSubnetMask, netns::plan::kToolAddress, network.UnitMacText()};
-}
+typed::Fields Fields(const netns::PrivateNetwork& network) { return network.UnitFields("10.77.0.20"); }
 
 struct Held {
     int descriptors = -1;
@@ -161,9 +159,9 @@ protected:
     // Runs `program` as the ordinary user (a member of kHelperGroup if
     // `inGroup`) for `cycles` Configures; its output.
     netns::Argv CyclesArgv(const std::string& program, int cycles, bool inGroup) {
-        const auto f = Fields(Network());
-        auto argv =
-            AsOrdinaryUser({program, std::to_string(cycles), f.ipAddress, f.subnetMask, f.gateway, f.hardwareAddress});
+        netns::Argv command{program, std::to_string(cycles)};
+        for (const std::string& text : typed::Texts(Fields(Network()))) command.push_back(text);
+        auto argv = AsOrdinaryUser(command);
         if (inGroup)
             *std::find(argv.begin(), argv.end(), "--clear-groups") = "--groups=" + std::to_string(kHelperGroup);
         return argv;
@@ -275,7 +273,7 @@ TEST_F(HelperConfigure, AMemberOfTheHelpersGroupSendsTheReplies) {
     ASSERT_TRUE(netns::WaitUntil([&] { return unit.Record().datagrams.size() >= 5; }, 10s));
     const auto record = unit.Record();
     EXPECT_EQ(record.datagrams.size(), 5u);
-    EXPECT_EQ(install::GoldenRepliesFromPort67(record, install::GoldenReplyFor(Fields(Network()), Network())), 5u);
+    EXPECT_EQ(install::GoldenRepliesFromPort67(record, typed::GoldenReply(Fields(Network()))), 5u);
 }
 
 // Killed mid-Configure (SIGKILL: no chance to close anything), the program
@@ -360,7 +358,7 @@ TEST_F(HelperConfigure, ThousandConfiguresThroughTheHelperSendEveryReplyAndLeave
     netns::WaitUntil([&] { return unit.Record().datagrams.size() >= all; }, 30s);
     const auto record = unit.Record();
     EXPECT_EQ(record.datagrams.size(), all);
-    EXPECT_EQ(install::GoldenRepliesFromPort67(record, install::GoldenReplyFor(Fields(Network()), Network())), all);
+    EXPECT_EQ(install::GoldenRepliesFromPort67(record, typed::GoldenReply(Fields(Network()))), all);
 }
 
 // The tool's side on three networks (the office's with the default route,
@@ -391,7 +389,7 @@ protected:
         if (officeRefuses)
             for (int i = 0; i < kRepliesPerCycle; ++i) boxes.insert(boxes.end(), {"1 sendto failure", "1 WSAEACCES:"});
         EXPECT_EQ(out.boxes, boxes);
-        const auto golden = install::GoldenReplyFor(Fields(Network()), Network());
+        const auto golden = typed::GoldenReply(Fields(Network()));
         netns::ExpectFiveGoldenReplies(links.RepliesOn(links.unit), golden);
         if (officeRefuses)
             EXPECT_EQ(links.RepliesOn(links.office).size(), 0u);

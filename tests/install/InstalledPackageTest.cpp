@@ -25,11 +25,11 @@
 #include "VirtualDisplay.h"
 
 #include "ChildProcess.h"
+#include "DialogFields.h"
 #include "GoldenPackets.h"
-#include "TypedFields.h"
 #include "NetworkPlan.h"
-#include "Privileges.h"
 #include "PrivateNetworkTest.h"
+#include "Privileges.h"
 #include "TempDir.h"
 #include "UnitStandIn.h"
 #include "Waiting.h"
@@ -418,8 +418,7 @@ TEST_F(OrdinaryUserConfigure, AGroupMemberBindsPort67AndSendsTheFiveReplies) {
     EXPECT_EQ(credentials.effective, 0u) << "the program holds a capability: " << std::hex << credentials.effective;
 
     // Admin > Configure, as the user chooses it: Alt+A, then C, the fields, Enter.
-    const netns::TypedFields fields{"10.77.0.20", netns::plan::kSubnetMask, netns::plan::kToolAddress,
-                                    Network().UnitMacText()};
+    const typed::Fields fields = Network().UnitFields("10.77.0.20");
     ASSERT_EQ(install::ConfigureAtKeyboard(user, main, fields), "");
 
     const bool sent = netns::WaitUntil([&] { return unit.Record().datagrams.size() >= 5; }, 30s);
@@ -435,7 +434,7 @@ TEST_F(OrdinaryUserConfigure, AGroupMemberBindsPort67AndSendsTheFiveReplies) {
 
     const auto record = unit.Record();
     EXPECT_EQ(record.datagrams.size(), 5u);
-    EXPECT_EQ(install::GoldenRepliesFromPort67(record, install::GoldenReplyFor(fields, Network())), 5u);
+    EXPECT_EQ(install::GoldenRepliesFromPort67(record, typed::GoldenReply(fields)), 5u);
 }
 
 // ---- Code that a user has the program load -----------------------------------
@@ -545,15 +544,12 @@ protected:
 
     // One Configure of the tool's code, as a member or not; its output.
     netns::RunResult Configure(bool member) {
-        const auto f = Fields();
-        const netns::Argv argv{BesideTheHelper(TARVELO_CONFIGURE_CYCLES), "1", f.ipAddress, f.subnetMask, f.gateway,
-                               f.hardwareAddress};
+        netns::Argv argv{BesideTheHelper(TARVELO_CONFIGURE_CYCLES), "1"};
+        for (const std::string& text : typed::Texts(Fields())) argv.push_back(text);
         return netns::RunProgram(member ? AsGroupMember(argv, m_group) : AsOrdinaryUser(argv));
     }
 
-    netns::TypedFields Fields() {
-        return {"10.77.0.20", netns::plan::kSubnetMask, netns::plan::kToolAddress, Network().UnitMacText()};
-    }
+    typed::Fields Fields() { return Network().UnitFields("10.77.0.20"); }
 
     gid_t m_group = gid_t(-1);
     std::vector<std::string> m_links;
@@ -577,7 +573,7 @@ TEST_F(InstalledHelper, AnotherUserSeesTheRefusalAndTheHintAMemberSendsTheGolden
     const auto record = unit.Record();
     // The member's five are all the unit received: the other user's sent none.
     EXPECT_EQ(record.datagrams.size(), 5u);
-    EXPECT_EQ(install::GoldenRepliesFromPort67(record, install::GoldenReplyFor(Fields(), Network())), 5u);
+    EXPECT_EQ(install::GoldenRepliesFromPort67(record, typed::GoldenReply(Fields())), 5u);
 }
 
 // A stand-in DHCP server in the tool's network, as Debian's dnsmasq binds

@@ -18,9 +18,9 @@
 #include "VirtualDisplay.h"
 
 #include "ChildProcess.h"
+#include "DialogFields.h"
 #include "NetworkPlan.h"
 #include "PrivateNetworkTest.h"
-#include "TypedFields.h"
 #include "UnitStandIn.h"
 #include "Waiting.h"
 
@@ -124,8 +124,7 @@ TEST_F(StartScript, AnOrdinaryUserWithSudoConfiguresAUnitFromTheBuildTree) {
     EXPECT_THAT(said.front(), HasSubstr("start: putting the port helper in place"));
     EXPECT_THAT(said.front(), HasSubstr("through sudo"));
 
-    const netns::TypedFields fields{"10.77.0.20", netns::plan::kSubnetMask, netns::plan::kToolAddress,
-                                    Network().UnitMacText()};
+    const typed::Fields fields = Network().UnitFields("10.77.0.20");
     ASSERT_EQ(install::ConfigureAtKeyboard(user, main, fields), "");
     const bool sent = netns::WaitUntil([&] { return unit.Record().datagrams.size() >= 5; }, 30s);
     EXPECT_TRUE(sent) << "the unit received " << unit.Record().datagrams.size() << " replies; shown: "
@@ -138,7 +137,7 @@ TEST_F(StartScript, AnOrdinaryUserWithSudoConfiguresAUnitFromTheBuildTree) {
 
     const auto record = unit.Record();
     EXPECT_EQ(record.datagrams.size(), 5u);
-    EXPECT_EQ(install::GoldenRepliesFromPort67(record, install::GoldenReplyFor(fields, Network())), 5u);
+    EXPECT_EQ(install::GoldenRepliesFromPort67(record, typed::GoldenReply(fields)), 5u);
 
     // Another user may not run the staged helper.
     const auto other = netns::RunProgram({"setpriv", "--reuid=" + std::to_string(kOtherUser),

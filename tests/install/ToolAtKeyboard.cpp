@@ -6,8 +6,7 @@ namespace install {
 
 using namespace std::chrono_literals;
 
-std::string ConfigureAtKeyboard(const UserAtKeyboard& user, const std::string& main,
-                                const netns::TypedFields& fields) {
+std::string ConfigureAtKeyboard(const UserAtKeyboard& user, const std::string& main, const typed::Fields& fields) {
     if (auto error = user.Focus(main); !error.empty()) return error;
     if (auto error = user.Keys({"alt+a"}); !error.empty()) return error;
     if (!user.WaitForNewWindow({main}, 10s)) return "the Admin menu did not open";
@@ -15,11 +14,13 @@ std::string ConfigureAtKeyboard(const UserAtKeyboard& user, const std::string& m
     const auto dialog = user.WaitForWindow("BootP Parameters", 10s);
     if (dialog.empty()) return "no parameters dialog; shown: " + user.Describe();
     if (auto error = user.Focus(dialog); !error.empty()) return error;
-    for (const auto& text : {fields.ipAddress, fields.subnetMask, fields.gateway}) {
+    bool first = true;
+    for (const std::string& text : typed::Texts(fields)) {
+        if (!first)
+            if (auto error = user.Keys({"Tab"}); !error.empty()) return error;
+        first = false;
         if (auto error = user.Type(text); !error.empty()) return error;
-        if (auto error = user.Keys({"Tab"}); !error.empty()) return error;
     }
-    if (auto error = user.Type(fields.hardwareAddress); !error.empty()) return error;
     return user.Keys({"Return"});
 }
 

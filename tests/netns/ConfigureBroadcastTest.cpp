@@ -1,5 +1,6 @@
 // Admin > Configure end to end: the dialog's four fields, the broadcast from
 // T, and what the unit's side receives on port 68.
+#include "AddressBytes.h"
 #include "ExpectedCalls.h"
 #include "GoldenPackets.h"
 #include "NetworkPlan.h"
@@ -12,8 +13,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <cstdio>
 
 namespace netns {
 namespace {
@@ -29,21 +28,10 @@ constexpr std::uint16_t kSentinelPort = 6767;
 
 const std::vector<C> kOneBroadcast = testcalls::OneBroadcast();
 
-std::vector<unsigned char> GoldenFor(const TypedFields& f, const std::array<unsigned char, 6>& mac) {
-    return golden::BootpReplyFor(golden::AddressBytes(f.ipAddress), golden::AddressBytes(f.subnetMask),
-                                 golden::AddressBytes(f.gateway), mac);
-}
-
 // A hardware address with the second maker prefix, not U's.
 std::array<unsigned char, 6> OtherUnitMac() {
     const auto& prefix = settings::kUnitMakerPrefixes[1];
     return {prefix[0], prefix[1], prefix[2], 0xAB, 0xCD, 0xEF};
-}
-
-std::string Typed(const std::array<unsigned char, 6>& mac) {
-    char text[18];
-    std::snprintf(text, sizeof text, "%02X:%02X:%02X:%02X:%02X:%02X", mac[0], mac[1], mac[2], mac[3], mac[4], mac[5]);
-    return text;
 }
 
 class ConfigureBroadcastTest : public ToolFlowTest {
@@ -111,7 +99,7 @@ class ConfigureGo : public ConfigureBroadcastTest, public ::testing::WithParamIn
 TEST_P(ConfigureGo, FiveGoldenRepliesFromPort67ToTheLimitedBroadcast) {
     const auto& row = GetParam();
     const auto mac = row.unitsOwnHardwareAddress ? Network().UnitHardwareAddress() : OtherUnitMac();
-    const TypedFields fields{row.ipAddress, row.subnetMask, plan::kToolAddress, Typed(mac)};
+    const Fields fields{row.ipAddress, row.subnetMask, plan::kToolAddress, test::HardwareText(mac, /*capitals=*/true)};
 
     ASSERT_TRUE(Configure(fields));
 
@@ -120,7 +108,7 @@ TEST_P(ConfigureGo, FiveGoldenRepliesFromPort67ToTheLimitedBroadcast) {
     EXPECT_EQ(ws::testing::StartCount(), 0);
     const auto replies = RepliesReceived();
     ASSERT_EQ(replies.size(), kRepliesPerConfigure);
-    ExpectGoldenReplies(replies, 0, GoldenFor(fields, mac));
+    ExpectGoldenReplies(replies, 0, typed::GoldenReply(fields));
     // Only the unit whose hardware address the reply carries takes it.
     EXPECT_EQ(m_standIn->Record().configured.size(), row.unitsOwnHardwareAddress ? 1u : 0u);
 }
@@ -157,8 +145,8 @@ TEST_F(ConfigureBroadcastTest, TwoConfiguresAreTwoIndependentBroadcasts) {
 
     const auto replies = RepliesReceived();
     ASSERT_EQ(replies.size(), 2 * kRepliesPerConfigure);
-    ExpectGoldenReplies(replies, 0, GoldenFor(first, Network().UnitHardwareAddress()));
-    ExpectGoldenReplies(replies, kRepliesPerConfigure, GoldenFor(second, Network().UnitHardwareAddress()));
+    ExpectGoldenReplies(replies, 0, typed::GoldenReply(first));
+    ExpectGoldenReplies(replies, kRepliesPerConfigure, typed::GoldenReply(second));
     EXPECT_THAT(m_standIn->Record().configured,
                 ElementsAre("address=10.77.0.20/24 router=10.77.0.1", "address=10.77.0.21/24 router=10.77.0.1"));
 }

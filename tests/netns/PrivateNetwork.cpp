@@ -1,5 +1,6 @@
 #include "PrivateNetwork.h"
 
+#include "AddressBytes.h"
 #include "NetworkPlan.h"
 
 #include <tarvelo/Settings.h>
@@ -62,12 +63,6 @@ bool UnitMacFromSettings(std::array<unsigned char, 6>& mac) {
     return false;
 }
 
-std::string MacText(const std::array<unsigned char, 6>& mac) {
-    char text[18];
-    std::snprintf(text, sizeof text, "%02x:%02x:%02x:%02x:%02x:%02x", mac[0], mac[1], mac[2], mac[3], mac[4], mac[5]);
-    return text;
-}
-
 PrivateNetwork::PrivateNetwork() {
     const std::string base = kNamePrefix + std::to_string(getpid()) + "-" + std::to_string(g_networkCount++);
     m_tool = base + "-tool";
@@ -78,7 +73,11 @@ PrivateNetwork::PrivateNetwork() {
 
 PrivateNetwork::~PrivateNetwork() { Destroy(); }
 
-std::string PrivateNetwork::UnitMacText() const { return MacText(m_unitMac); }
+std::string PrivateNetwork::UnitMacText() const { return test::HardwareText(m_unitMac); }
+
+typed::Fields PrivateNetwork::UnitFields(const std::string& ipAddress, bool capitals) const {
+    return {ipAddress, plan::kSubnetMask, plan::kToolAddress, test::HardwareText(m_unitMac, capitals)};
+}
 
 std::string PrivateNetwork::Ip(const std::string& ns, const Argv& args) {
     Argv argv{"ip", "-n", ns};

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "ChildProcess.h"
+#include "DialogFields.h"
 
 #include <array>
 #include <string>
@@ -45,6 +46,9 @@ public:
     const std::string& DownNamespace() const { return m_down; }
     const std::array<unsigned char, 6>& UnitHardwareAddress() const { return m_unitMac; }
     std::string UnitMacText() const;  // "02:54:56:00:00:01"
+    // The fields a user types for U: `ipAddress` in the plan's subnet, T as
+    // the gateway, U's hardware address (in capitals if asked).
+    typed::Fields UnitFields(const std::string& ipAddress, bool capitals = false) const;
 
     // The argument vector that runs `argv` inside U or T.
     Argv InUnit(const Argv& argv) const;
@@ -70,7 +74,5 @@ private:
 // The unicast one of the configured unit maker prefixes followed by the plan's
 // suffix; false when neither prefix is a unicast address.
 bool UnitMacFromSettings(std::array<unsigned char, 6>& mac);
-
-std::string MacText(const std::array<unsigned char, 6>& mac);
 
 }  // namespace netns

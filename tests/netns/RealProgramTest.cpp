@@ -1,21 +1,18 @@
 // The real program on a machine on three networks (ThreeLinks.h), driven as a
 // user drives it: the Qt build's tarvelo on the offscreen platform, run in
 // the tool's namespace with the user script of tests/tool/app/process
-// preloaded into it, which chooses Admin > Configure, types the four fields,
+// preloaded into it, which chooses Admin > Configure, types the fields,
 // presses Go, answers every box and ends the program by Admin > Exit.
+#include "DialogFields.h"
+#include "ExpectedTexts.h"
 #include "GoldenPackets.h"
 #include "NetworkPlan.h"
 #include "PrivateNetworkTest.h"
 #include "ThreeLinks.h"
-#include "TypedFields.h"
-
-#include "net/MessageTexts.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <sstream>
 
@@ -67,15 +64,14 @@ protected:
     Layout NetworkLayout() const override { return GetParam().layout; }
 
     // The program run to its end in T with the user's fields.
-    RunResult RunConfigure(const TypedFields& fields) {
+    RunResult RunConfigure(const typed::Fields& fields) {
         Launch launch;
         launch.argv = Network().InTool({TARVELO_PROGRAM});
         launch.environment = {"HOME=" + Dir().Path(),
                               "QT_QPA_PLATFORM=offscreen",
                               std::string("LD_PRELOAD=") + TARVELO_USER_SCRIPT_MODULE,
                               "TARVELO_USER_SCRIPT=configure",
-                              "TARVELO_CONFIGURE_FIELDS=" + fields.ipAddress + " " + fields.subnetMask + " " +
-                                  fields.gateway + " " + fields.hardwareAddress,
+                              "TARVELO_CONFIGURE_FIELDS=" + typed::Line(fields),
                               "DISPLAY=",
                               "WAYLAND_DISPLAY="};
         launch.workingDirectory = Dir().Path();
@@ -94,9 +90,7 @@ TEST_P(RealProgram, ConfigureReachesEveryLinkThatIsUp) {
             FAIL() << error;
         }
     }
-    std::string mac = Network().UnitMacText();
-    std::transform(mac.begin(), mac.end(), mac.begin(), [](unsigned char c) { return std::toupper(c); });
-    const TypedFields fields{kOfferedAddress, plan::kSubnetMask, plan::kToolAddress, mac};
+    const typed::Fields fields = Network().UnitFields(kOfferedAddress, /*capitals=*/true);
 
     const RunResult run = RunConfigure(fields);
 
@@ -106,12 +100,10 @@ TEST_P(RealProgram, ConfigureReachesEveryLinkThatIsUp) {
     EXPECT_THAT(Values(reports, "steps"), ElementsAreArray({"1"})) << "the dialog was filled in and Go pressed";
     std::vector<std::string> boxes;
     if (row.officeRefuses)
-        for (int i = 0; i < kSends; ++i) boxes.insert(boxes.end(), {net_text::kSendtoFailure, "WSAEACCES:"});
+        for (int i = 0; i < kSends; ++i) boxes.insert(boxes.end(), {expected::kSendtoFailure, "WSAEACCES:"});
     EXPECT_EQ(Values(reports, "box"), boxes) << run.Both();
 
-    const auto golden =
-        golden::BootpReplyFor(golden::AddressBytes(fields.ipAddress), golden::AddressBytes(fields.subnetMask),
-                              golden::AddressBytes(fields.gateway), Network().UnitHardwareAddress());
+    const auto golden = typed::GoldenReply(fields);
     ExpectFiveGoldenReplies(links.RepliesOn(links.unit), golden);
     if (row.officeRefuses) {
         EXPECT_THAT(links.RepliesOn(links.office), IsEmpty());

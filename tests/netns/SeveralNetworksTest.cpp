@@ -43,11 +43,6 @@ protected:
         ToolFlowTest::TearDown();
     }
 
-    std::vector<unsigned char> Golden(const TypedFields& fields) {
-        return golden::BootpReplyFor(golden::AddressBytes(fields.ipAddress), golden::AddressBytes(fields.subnetMask),
-                                     golden::AddressBytes(fields.gateway), Network().UnitHardwareAddress());
-    }
-
     std::unique_ptr<ThreeLinks> m_links;
 };
 
@@ -72,7 +67,7 @@ protected:
 };
 
 TEST_P(EveryLinkUp, GetsFiveGoldenRepliesAndTheDownLinkNothing) {
-    const TypedFields fields = UnitFields(kOfferedAddress);
+    const Fields fields = UnitFields(kOfferedAddress);
 
     ASSERT_TRUE(Configure(fields));
 
@@ -86,12 +81,12 @@ TEST_P(EveryLinkUp, GetsFiveGoldenRepliesAndTheDownLinkNothing) {
     EXPECT_EQ(ws::testing::StartCount(), 0);
 
     const auto unitReplies = m_links->RepliesOn(m_links->unit);
-    ExpectFiveGoldenReplies(unitReplies, Golden(fields));
+    ExpectFiveGoldenReplies(unitReplies, typed::GoldenReply(fields));
     if (GetParam().unitLinkAddressed) {
         for (const auto& reply : unitReplies) EXPECT_EQ(reply.fromAddress, plan::kToolAddress);
     }
     EXPECT_EQ(m_links->unit.standIn->Record().configured.size(), 1u) << "the unit took its reply";
-    ExpectFiveGoldenReplies(m_links->RepliesOn(m_links->office), Golden(fields));
+    ExpectFiveGoldenReplies(m_links->RepliesOn(m_links->office), typed::GoldenReply(fields));
     m_links->ExpectNothingOnTheDownLink();
 }
 
@@ -108,20 +103,21 @@ protected:
 // The interfaces are read for each Configure: a link that has come up since
 // the last one gets the next one's replies.
 TEST_F(LinkPluggedIn, GetsTheNextConfiguresReplies) {
-    const TypedFields first = UnitFields(kOfferedAddress);
-    const TypedFields second = UnitFields("10.77.0.21");
+    const Fields first = UnitFields(kOfferedAddress);
+    const Fields second = UnitFields("10.77.0.21");
 
     ASSERT_TRUE(Configure(first));
-    ExpectFiveGoldenReplies(m_links->RepliesOn(m_links->unit), Golden(first));
+    ExpectFiveGoldenReplies(m_links->RepliesOn(m_links->unit), typed::GoldenReply(first));
     m_links->ExpectNothingOnTheDownLink();
     ASSERT_EQ(m_links->PlugInTheDownLink(), "");
     ASSERT_TRUE(Configure(second));
 
     EXPECT_THAT(BoxTexts(), IsEmpty());
-    ExpectFiveGoldenReplies(m_links->RepliesOn(m_links->down), Golden(second));
+    ExpectFiveGoldenReplies(m_links->RepliesOn(m_links->down), typed::GoldenReply(second));
     const auto unitReplies = m_links->RepliesOn(m_links->unit);
     ASSERT_EQ(unitReplies.size(), std::size_t(2 * kRepliesPerConfigure));
-    ExpectFiveGoldenReplies({unitReplies.begin() + kRepliesPerConfigure, unitReplies.end()}, Golden(second));
+    ExpectFiveGoldenReplies({unitReplies.begin() + kRepliesPerConfigure, unitReplies.end()},
+                            typed::GoldenReply(second));
 }
 
 // ---- A link that refuses the replies -----------------------------------------
@@ -152,7 +148,7 @@ TEST_P(OneLinkRefuses, EachSendShowsItsBoxesAndTheOtherLinkGetsEveryReply) {
         if (noFilter) GTEST_SKIP() << "no packet filter in the tool's namespace: " << error;
         FAIL() << error;
     }
-    const TypedFields fields = UnitFields(kOfferedAddress);
+    const Fields fields = UnitFields(kOfferedAddress);
 
     ASSERT_TRUE(Configure(fields));
 
@@ -167,7 +163,7 @@ TEST_P(OneLinkRefuses, EachSendShowsItsBoxesAndTheOtherLinkGetsEveryReply) {
     }
     EXPECT_EQ(ws::testing::StartCount(), 0);
 
-    ExpectFiveGoldenReplies(m_links->RepliesOn(taking), Golden(fields));
+    ExpectFiveGoldenReplies(m_links->RepliesOn(taking), typed::GoldenReply(fields));
     EXPECT_THAT(m_links->RepliesOn(refusing), IsEmpty());
     m_links->ExpectNothingOnTheDownLink();
 }

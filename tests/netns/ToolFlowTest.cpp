@@ -1,11 +1,6 @@
 #include "ToolFlowTest.h"
 
-#include "NetworkPlan.h"
-
 #include "res/Resource.h"
-
-#include <algorithm>
-#include <cctype>
 
 namespace netns {
 
@@ -20,12 +15,9 @@ void ToolFlowTest::TearDown() {
     PrivateNetworkTest::TearDown();
 }
 
-bool ToolFlowTest::Configure(const TypedFields& fields, bool pressGo) {
+bool ToolFlowTest::Configure(const typed::Fields& fields, bool pressGo) {
     fw::testing::SetDialogDriver([&](fw::testing::DialogInput& input) {
-        input.SetText(IDC_IP_ADDRESS, fields.ipAddress.c_str());
-        input.SetText(IDC_SUBNET_MASK, fields.subnetMask.c_str());
-        input.SetText(IDC_DEFAULT_GATEWAY, fields.gateway.c_str());
-        input.SetText(IDC_HARDWARE_ADDRESS, fields.hardwareAddress.c_str());
+        typed::Type(input, fields);
         input.Click(pressGo ? IDOK : IDCANCEL);
     });
     const bool taken = fw::testing::ChooseMenuItem(m_window, ID_ADMIN_CONFIGURE);
@@ -39,12 +31,6 @@ bool ToolFlowTest::Verify(std::chrono::milliseconds* took) {
     if (took != nullptr)
         *took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     return taken;
-}
-
-TypedFields ToolFlowTest::UnitFields(const std::string& ipAddress) {
-    std::string mac = Network().UnitMacText();
-    std::transform(mac.begin(), mac.end(), mac.begin(), [](unsigned char c) { return std::toupper(c); });
-    return {ipAddress, plan::kSubnetMask, plan::kToolAddress, mac};
 }
 
 }  // namespace netns

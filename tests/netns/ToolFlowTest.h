@@ -2,8 +2,8 @@
 // with the test's thread in T, and the shell started in the headless window
 // system (StartedShell.h: theApp's InitInstance makes the main frame, every
 // message box is recorded and answered OK). Commands are given as a user
-// gives them, through the Admin menu; the parameters dialog is fed its four
-// fields by a dialog driver.
+// gives them, through the Admin menu; the parameters dialog is fed its
+// fields by a dialog driver (typed::Type).
 #pragma once
 
 #include "GoldenPackets.h"
@@ -15,6 +15,8 @@
 #include <string>
 
 namespace netns {
+
+using typed::Fields;
 
 using testboxes::CountCalls;
 using testboxes::ExpectedBox;
@@ -29,15 +31,15 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Admin > Configure: the four fields typed into the dialog, then Go (or
+    // Admin > Configure: the fields typed into the dialog, then Go (or
     // Cancel). False if the menu did not take the command.
-    bool Configure(const TypedFields& fields, bool pressGo = true);
+    bool Configure(const typed::Fields& fields, bool pressGo = true);
     // Admin > Verify; `took` is how long the command ran.
     bool Verify(std::chrono::milliseconds* took = nullptr);
 
     // The unit's fields: U's hardware address typed in upper case, and the
     // given address in the plan's subnet with T as the gateway.
-    TypedFields UnitFields(const std::string& ipAddress);
+    typed::Fields UnitFields(const std::string& ipAddress) { return Network().UnitFields(ipAddress, true); }
 };
 
 }  // namespace netns

@@ -15,6 +15,7 @@
 
 #include "res/Resource.h"
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -25,22 +26,9 @@ using namespace testshell;
 
 using fw::testing::DialogInput;
 
-enum class Field { Ip, Mask, Gateway, Hardware };
-
-struct FieldInfo {
-    Field field;
-    const char* name;
-    int id;
-    const char* refusal;
-    int checkOrder;  // IP address, hardware address, default gateway, subnet mask
-};
-
-const FieldInfo kFields[] = {
-    {Field::Ip, "Ip", IDC_IP_ADDRESS, "Invalid IP Address", 0},
-    {Field::Mask, "Mask", IDC_SUBNET_MASK, "Invalid Subnet Mask", 3},
-    {Field::Gateway, "Gateway", IDC_DEFAULT_GATEWAY, "Invalid Default Gateway Address", 2},
-    {Field::Hardware, "Hardware", IDC_HARDWARE_ADDRESS, "Invalid Hardware Address", 1},
-};
+// Each field of the dialog: its id, its refusal and the place Go reads it in.
+using typed::Field;
+using typed::kFields;
 
 constexpr std::size_t kPaste = 100000;
 constexpr std::size_t kReadLimit = 255;
@@ -51,20 +39,11 @@ std::string Padded(std::string text, std::size_t length, char fill) {
 }
 
 // A good text for each field, and what a case does to it.
-std::string GoodText(Field field) {
-    const UnitFields good;
-    switch (field) {
-    case Field::Ip: return good.ip;
-    case Field::Mask: return good.mask;
-    case Field::Gateway: return good.gateway;
-    case Field::Hardware: return good.hardware;
-    }
-    return {};
-}
+std::string GoodText(const Field& field) { return UnitFields().*field.text; }
 
 struct InputCase {
     std::string name;
-    Field field;
+    const Field* field;
     std::string typed;  // what goes into the field, every byte of it
     bool accepted;
     std::string read;  // accepted: the text the member then holds
@@ -72,16 +51,20 @@ struct InputCase {
 
 std::ostream& operator<<(std::ostream& os, const InputCase& c) { return os << c.name; }
 
-std::string Name(const FieldInfo& f, const char* what) { return std::string(f.name) + what; }
+std::string Name(const Field& f, const char* what) {
+    std::string name = f.name;
+    name[0] = char(std::toupper(static_cast<unsigned char>(name[0])));
+    return name + what;
+}
 
 std::vector<InputCase> AllCases() {
     std::vector<InputCase> cases;
-    auto add = [&](const FieldInfo& f, const char* what, std::string typed, bool accepted, std::string read = {}) {
-        cases.push_back({Name(f, what), f.field, std::move(typed), accepted, std::move(read)});
+    auto add = [&](const Field& f, const char* what, std::string typed, bool accepted, std::string read = {}) {
+        cases.push_back({Name(f, what), &f, std::move(typed), accepted, std::move(read)});
     };
-    for (const FieldInfo& f : kFields) {
-        const std::string good = GoodText(f.field);
-        const bool dotted = f.field != Field::Hardware;
+    for (const Field& f : kFields) {
+        const std::string good = GoodText(f);
+        const bool dotted = f.id != IDC_HARDWARE_ADDRESS;
 
         // 100,000 characters pasted.
         add(f, "PasteOfLetters", std::string(kPaste, 'x'), false);
@@ -123,21 +106,14 @@ std::vector<InputCase> AllCases() {
 
 const std::vector<InputCase> kCases = AllCases();
 
-const FieldInfo& InfoOf(Field field) {
-    for (const FieldInfo& f : kFields)
-        if (f.field == field) return f;
-    return kFields[0];
-}
-
-// The member string of each field, in check order.
-CString& Member(Field field) {
-    switch (field) {
-    case Field::Ip: return theParamsDialog.m_strIpAddress;
-    case Field::Mask: return theParamsDialog.m_strSubnetMask;
-    case Field::Gateway: return theParamsDialog.m_strGateway;
-    case Field::Hardware: return theParamsDialog.m_strHardwareAddress;
+// The member string that holds each field's text as read.
+CString& Member(const Field& field) {
+    switch (field.id) {
+    case IDC_SUBNET_MASK: return theParamsDialog.m_strSubnetMask;
+    case IDC_DEFAULT_GATEWAY: return theParamsDialog.m_strGateway;
+    case IDC_HARDWARE_ADDRESS: return theParamsDialog.m_strHardwareAddress;
+    default: return theParamsDialog.m_strIpAddress;
     }
-    return theParamsDialog.m_strIpAddress;
 }
 
 constexpr const char kUnread[] = "(not read)";
@@ -146,8 +122,8 @@ class BadDialogInput : public StartedShell, public ::testing::WithParamInterface
 
 TEST_P(BadDialogInput, CutOrRefusedAndNothingElse) {
     const InputCase& c = GetParam();
-    const FieldInfo& info = InfoOf(c.field);
-    for (const FieldInfo& f : kFields) Member(f.field) = kUnread;
+    const Field& info = *c.field;
+    for (const Field& f : kFields) Member(f) = kUnread;
     // Nothing may reach the network: the broadcast's start is refused.
     ws::testing::FailCall(ws::testing::Call::WSAStartup, WSASYSNOTREADY);
 
@@ -182,16 +158,16 @@ TEST_P(BadDialogInput, CutOrRefusedAndNothingElse) {
     EXPECT_TRUE(fw::testing::ChooseMenuItem(m_window, ID_ADMIN_CONFIGURE));
 
     // The member of the field holds at most 255 bytes and no NUL.
-    const CString& read = Member(c.field);
+    const CString& read = Member(info);
     EXPECT_LE(read.GetLength(), int(kReadLimit));
     EXPECT_EQ(read.Str().find('\0'), std::string::npos);
-    for (const FieldInfo& f : kFields) {
-        if (f.checkOrder < info.checkOrder || c.accepted) {
-            if (f.field != c.field) {
-                EXPECT_EQ(Member(f.field).Str(), GoodText(f.field)) << f.name << " was read";
+    for (const Field& f : kFields) {
+        if (f.goOrder < info.goOrder || c.accepted) {
+            if (&f != &info) {
+                EXPECT_EQ(Member(f).Str(), GoodText(f)) << f.name << " was read";
             }
-        } else if (f.checkOrder > info.checkOrder) {
-            EXPECT_EQ(Member(f.field), kUnread) << f.name << " is checked later and was not read";
+        } else if (f.goOrder > info.goOrder) {
+            EXPECT_EQ(Member(f), kUnread) << f.name << " is checked later and was not read";
         }
     }
     if (c.accepted) {
@@ -199,7 +175,7 @@ TEST_P(BadDialogInput, CutOrRefusedAndNothingElse) {
         EXPECT_EQ(theParamsDialog.m_bAccepted, 1);
         EXPECT_EQ(boxesWhileOpen, 0u);
         // The broadcast followed; its start was refused.
-        EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"WSAStartup failed", "Unrecognized Error"}));
+        EXPECT_EQ(BoxTexts(), (std::vector<std::string>{expected::kWsaStartupFailed, expected::kUnrecognizedError}));
         EXPECT_EQ(ws::testing::CallSequence(), std::vector<ws::testing::Call>{ws::testing::Call::WSAStartup});
     } else {
         EXPECT_EQ(boxesWhileOpen, 1u);

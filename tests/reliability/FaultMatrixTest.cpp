@@ -25,7 +25,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -49,20 +48,21 @@ using testfaults::Command;
 using testfaults::FaultRow;
 
 const FaultRow kRows[] = {
-    {"ConfigureStartup", Command::Configure, C::WSAStartup, "WSAStartup failed", First(kBroadcastSetUp, 1), kNoRelease},
-    {"ConfigureSocket", Command::Configure, C::socket, "Invalid Socket returned", First(kBroadcastSetUp, 2), kCleanup},
-    {"ConfigureBroadcastOption", Command::Configure, C::setsockopt, "Setting socket options failed",
+    {"ConfigureStartup", Command::Configure, C::WSAStartup, expected::kWsaStartupFailed, First(kBroadcastSetUp, 1),
+     kNoRelease},
+    {"ConfigureSocket", Command::Configure, C::socket, expected::kInvalidSocket, First(kBroadcastSetUp, 2), kCleanup},
+    {"ConfigureBroadcastOption", Command::Configure, C::setsockopt, expected::kSocketOptionsFailed,
      First(kBroadcastSetUp, 3), kCloseCleanup},
-    {"ConfigureBind", Command::Configure, C::bind, "Bind error", First(kBroadcastSetUp, 4), kCloseCleanup},
-    {"ConfigureSend", Command::Configure, C::sendto, "sendto failure", BroadcastSends(), kCloseCleanup},
-    {"ProbeStartup", Command::Verify, C::WSAStartup, "WSAStartup failed", First(kProbeStart, 1), kNoRelease},
-    {"ProbeSocket", Command::Verify, C::socket, "Invalid Socket returned", First(kProbeStart, 2), kCleanup},
-    {"ProbeBroadcastOption", Command::Verify, C::setsockopt, "Setting socket options failed", First(kProbeStart, 3),
+    {"ConfigureBind", Command::Configure, C::bind, expected::kBindError, First(kBroadcastSetUp, 4), kCloseCleanup},
+    {"ConfigureSend", Command::Configure, C::sendto, expected::kSendtoFailure, BroadcastSends(), kCloseCleanup},
+    {"ProbeStartup", Command::Verify, C::WSAStartup, expected::kWsaStartupFailed, First(kProbeStart, 1), kNoRelease},
+    {"ProbeSocket", Command::Verify, C::socket, expected::kInvalidSocket, First(kProbeStart, 2), kCleanup},
+    {"ProbeBroadcastOption", Command::Verify, C::setsockopt, expected::kSocketOptionsFailed, First(kProbeStart, 3),
      kCloseCleanup},
-    {"ProbeNonBlocking", Command::Verify, C::ioctlsocket, "Setting socket options failed", First(kProbeStart, 4),
+    {"ProbeNonBlocking", Command::Verify, C::ioctlsocket, expected::kSocketOptionsFailed, First(kProbeStart, 4),
      kCloseCleanup},
-    {"ProbeBind", Command::Verify, C::bind, "Bind error", First(kProbeStart, 5), kCloseCleanup},
-    {"ProbeSend", Command::Verify, C::sendto, "sendto failure", First(kProbeStart, 6), kCloseCleanup},
+    {"ProbeBind", Command::Verify, C::bind, expected::kBindError, First(kProbeStart, 5), kCloseCleanup},
+    {"ProbeSend", Command::Verify, C::sendto, expected::kSendtoFailure, First(kProbeStart, 6), kCloseCleanup},
 };
 
 // A code injected, its name in the cases' names, and what the error box says
@@ -83,18 +83,19 @@ struct CallErrors {
 const CallErrors kErrors[] = {
     {C::WSAStartup,
      {{WSAEINPROGRESS, "WSAEINPROGRESS", "WSAEINPROGRESS:"},
-      {WSASYSNOTREADY, "WSASYSNOTREADY", "Unrecognized Error"},
-      {WSAVERNOTSUPPORTED, "WSAVERNOTSUPPORTED", "Unrecognized Error"}}},
-    {C::socket, {{WSAEMFILE, "WSAEMFILE", "WSAEMFILE:"}, {WSAEINVAL, "WSAEINVAL", "Unrecognized Error"}}},
+      {WSASYSNOTREADY, "WSASYSNOTREADY", expected::kUnrecognizedError},
+      {WSAVERNOTSUPPORTED, "WSAVERNOTSUPPORTED", expected::kUnrecognizedError}}},
+    {C::socket, {{WSAEMFILE, "WSAEMFILE", "WSAEMFILE:"}, {WSAEINVAL, "WSAEINVAL", expected::kUnrecognizedError}}},
     {C::setsockopt,
-     {{WSAENOBUFS, "WSAENOBUFS", "WSAENOBUFS"}, {WSAENOPROTOOPT, "WSAENOPROTOOPT", "Unrecognized Error"}}},
-    {C::ioctlsocket, {{WSAENOTSOCK, "WSAENOTSOCK", "WSAENOTSOCK:"}, {WSAEINVAL, "WSAEINVAL", "Unrecognized Error"}}},
-    {C::bind, {{WSAEACCES, "WSAEACCES", "WSAEACCES:"}, {WSAEADDRINUSE, "WSAEADDRINUSE", "Unrecognized Error"}}},
+     {{WSAENOBUFS, "WSAENOBUFS", "WSAENOBUFS"}, {WSAENOPROTOOPT, "WSAENOPROTOOPT", expected::kUnrecognizedError}}},
+    {C::ioctlsocket,
+     {{WSAENOTSOCK, "WSAENOTSOCK", "WSAENOTSOCK:"}, {WSAEINVAL, "WSAEINVAL", expected::kUnrecognizedError}}},
+    {C::bind, {{WSAEACCES, "WSAEACCES", "WSAEACCES:"}, {WSAEADDRINUSE, "WSAEADDRINUSE", expected::kUnrecognizedError}}},
     {C::sendto,
      {{WSAENETUNREACH, "WSAENETUNREACH", "WSAENETUNREACH:"},
       {WSAENOBUFS, "WSAENOBUFS", "WSAENOBUFS"},
       {WSAEACCES, "WSAEACCES", "WSAEACCES:"},
-      {WSAEHOSTUNREACH, "WSAEHOSTUNREACH", "Unrecognized Error"}}},
+      {WSAEHOSTUNREACH, "WSAEHOSTUNREACH", expected::kUnrecognizedError}}},
 };
 
 const CallErrors& ErrorsOf(C call) {
@@ -155,24 +156,12 @@ int ExpectedResult(const FaultCase& c) { return IsBroadcastSendRow(c) ? 0 : -1; 
 
 constexpr unsigned char kOldPacket = 0xAA;
 
-// An address as the record holds it (network byte order), as its wire bytes.
-golden::Address WireBytes(std::uint32_t held) {
-    golden::Address bytes;
-    std::memcpy(bytes.data(), &held, sizeof held);
-    return bytes;
-}
-
 // What the packet buffer must hold afterwards: untouched, or the datagram the
-// operation writes over it, from the golden packets for the record's values.
-std::vector<unsigned char> ExpectedPacket(const FaultCase& c, const CUnitParamsDialog& record) {
+// operation writes over it, from the golden packets for the unit's fields.
+std::vector<unsigned char> ExpectedPacket(const FaultCase& c, const typed::Fields& unit) {
     std::vector<unsigned char> packet(CUnitParamsDialog::kPacketSize, kOldPacket);
     if (c.row->failing != C::sendto) return packet;
-    if (c.row->command == Command::Configure) {
-        golden::HardwareAddress mac;
-        std::copy(std::begin(record.m_hardwareAddress), std::end(record.m_hardwareAddress), mac.begin());
-        return golden::BootpReplyFor(WireBytes(record.m_ipAddress), WireBytes(record.m_subnetMask),
-                                     WireBytes(record.m_gateway), mac);
-    }
+    if (c.row->command == Command::Configure) return typed::GoldenReply(unit);
     const auto request =
         golden::ProbeRequestFor(std::string_view(settings::kProbeCommunity.data(), settings::kProbeCommunity.size()));
     std::copy(request.begin(), request.end(), packet.begin());
@@ -228,7 +217,7 @@ TEST_P(FaultMatrix, OperationCalledDirectly) {
             auto record = std::make_unique<CUnitParamsDialog>();
             Accept(*record);
             std::fill(std::begin(record->m_packet), std::end(record->m_packet), kOldPacket);
-            const std::vector<unsigned char> packet = ExpectedPacket(c, *record);
+            const std::vector<unsigned char> packet = ExpectedPacket(c, m_unit);
             Inject(c);
 
             const int result =
@@ -266,9 +255,7 @@ TEST_P(FaultMatrix, ThroughTheCommand) {
             });
             if (!configure) Accept(theParamsDialog);
             std::fill(std::begin(theParamsDialog.m_packet), std::end(theParamsDialog.m_packet), kOldPacket);
-            CUnitParamsDialog expectedValues;
-            Accept(expectedValues);
-            const std::vector<unsigned char> packet = ExpectedPacket(c, expectedValues);
+            const std::vector<unsigned char> packet = ExpectedPacket(c, m_unit);
             const int paintsBefore = fw::testing::InvalidationCount(m_window);
             Inject(c);
 

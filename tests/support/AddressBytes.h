@@ -1,5 +1,6 @@
 // Test helpers for addresses: the 32-bit value in network byte order that
-// four bytes make, whatever the host's byte order, and hardware address texts.
+// four bytes make, whatever the host's byte order, and hardware address texts
+// and their bytes.
 #pragma once
 
 #include <array>
@@ -31,6 +32,22 @@ inline std::string HardwareText(const HardwareBytes& bytes, bool capitals = fals
         text += digits[bytes[k] & 0xF];
     }
     return text;
+}
+
+// The bytes of a well-formed hardware address text, in small letters or
+// capitals.
+inline HardwareBytes HardwareBytesOf(const std::string& text) {
+    HardwareBytes bytes{};
+    std::size_t k = 0;
+    for (char c : text) {
+        if (c == ':') {
+            ++k;
+            continue;
+        }
+        const int digit = c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+        if (k < bytes.size()) bytes[k] = static_cast<unsigned char>(bytes[k] * 16 + digit);
+    }
+    return bytes;
 }
 
 }  // namespace test

@@ -1,5 +1,6 @@
 // What the user reads, as the tests expect it: the main window's title, every
-// message box text of the tool, the probe's caption, and the About box.
+// message box text of the tool, the dialog's labels, the probe's caption, and
+// the About box.
 // Written out here as literals, never taken from the code under test, so that
 // a wrong text in the program fails a test; every suite that checks a text
 // of the tool takes it from here.
@@ -10,6 +11,13 @@ namespace expected {
 // The main window's title and its banner.
 inline constexpr const char kFrameTitle[] = "Tarvelo";
 inline constexpr const char kBannerText[] = "Tarvelo";
+
+// The labels of the parameters dialog's edits (tests/support/DialogFields.h
+// pairs each with its edit).
+inline constexpr const char kIpAddressLabel[] = "IP Address:";
+inline constexpr const char kSubnetMaskLabel[] = "Subnet Mask:";
+inline constexpr const char kDefaultGatewayLabel[] = "Default Gateway:";
+inline constexpr const char kHardwareAddressLabel[] = "Hardware Address:";
 
 // What a press of Go shows for the first field it refuses.
 inline constexpr const char kInvalidIpAddress[] = "Invalid IP Address";
@@ -24,6 +32,8 @@ inline constexpr const char kInvalidSocket[] = "Invalid Socket returned";
 inline constexpr const char kSocketOptionsFailed[] = "Setting socket options failed";
 inline constexpr const char kBindError[] = "Bind error";
 inline constexpr const char kSendtoFailure[] = "sendto failure";
+// The box after it for a code the error table does not name.
+inline constexpr const char kUnrecognizedError[] = "Unrecognized Error";
 
 // The probe's outcome, under its own caption.
 inline constexpr const char kUnitActive[] = "The Unit is Active";

@@ -4,6 +4,7 @@
 # with this display; both end with the command.
 #
 #   wine-on-display.sh BASE_PREFIX WORK_DIR COMMAND [ARGS...]
+#   wine-on-display.sh BASE_PREFIX WORK_DIR wine PROGRAM.exe [ARGS...]
 #
 # WORK_DIR is made afresh; the prefix is WORK_DIR/prefix. The command runs
 # with Wine quiet, without Wine's Gecko and Mono installers and without its

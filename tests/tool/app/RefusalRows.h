@@ -1,10 +1,11 @@
 // The rows of the focus tests on every window system: where the focus is
-// when Enter is pressed in "BootP Parameters" (each of the four edits, and
-// Go), and which field Go refuses (four texts of which exactly one is
-// refused: Go checks IP address, hardware address, gateway, mask in turn).
+// when Enter is pressed in "BootP Parameters" (each edit, and Go), and which
+// field Go refuses (a text in each field, exactly one of them refused, one
+// row for each field in the order Go reads them), all from the dialog's
+// fields (tests/support/DialogFields.h).
 #pragma once
 
-#include "ExpectedTexts.h"
+#include "DialogFields.h"
 #include "res/Resource.h"
 
 #include <framework/Types.h>
@@ -15,20 +16,25 @@
 
 namespace focusrows {
 
-inline constexpr int kEdits[] = {IDC_IP_ADDRESS, IDC_SUBNET_MASK, IDC_DEFAULT_GATEWAY, IDC_HARDWARE_ADDRESS};
+// The edits in tab order.
+inline const std::vector<int> kEdits = [] {
+    std::vector<int> ids;
+    for (const typed::Field& f : typed::kFields) ids.push_back(f.id);
+    return ids;
+}();
 
 struct FocusAt {
     const char* name;
     int id;
 };
 
-inline const FocusAt kFocusRows[] = {
-    {"ip", IDC_IP_ADDRESS},
-    {"mask", IDC_SUBNET_MASK},
-    {"gateway", IDC_DEFAULT_GATEWAY},
-    {"hardware", IDC_HARDWARE_ADDRESS},
-    {"go", IDOK},
-};
+// Each edit in tab order, then Go.
+inline const std::vector<FocusAt> kFocusRows = [] {
+    std::vector<FocusAt> rows;
+    for (const typed::Field& f : typed::kFields) rows.push_back({f.name, f.id});
+    rows.push_back({"go", IDOK});
+    return rows;
+}();
 
 // The edits' texts by control id, in the order of kEdits.
 using Texts = std::vector<std::pair<int, std::string>>;
@@ -37,34 +43,36 @@ struct Refusal {
     const char* field;
     Texts texts;
     const char* message;
+    int id;  // the refused edit
 };
 
-inline const Refusal kRefusals[] = {
-    {"ip",
-     {{IDC_IP_ADDRESS, "10.0.0.256"},
-      {IDC_SUBNET_MASK, "255.0.0.0"},
-      {IDC_DEFAULT_GATEWAY, "10.0.0.254"},
-      {IDC_HARDWARE_ADDRESS, "02:54:56:0a:0b:0c"}},
-     expected::kInvalidIpAddress},
-    {"hardware",
-     {{IDC_IP_ADDRESS, "10.0.0.1"},
-      {IDC_SUBNET_MASK, "255.0.0.0"},
-      {IDC_DEFAULT_GATEWAY, "10.0.0.254"},
-      {IDC_HARDWARE_ADDRESS, "00:11:22:33:44:55"}},
-     expected::kInvalidHardwareAddress},
-    {"gateway",
-     {{IDC_IP_ADDRESS, "10.0.0.1"},
-      {IDC_SUBNET_MASK, "255.0.0.0"},
-      {IDC_DEFAULT_GATEWAY, "10.0.0.x"},
-      {IDC_HARDWARE_ADDRESS, "02:54:56:0a:0b:0c"}},
-     expected::kInvalidDefaultGateway},
-    {"mask",
-     {{IDC_IP_ADDRESS, "10.0.0.1"},
-      {IDC_SUBNET_MASK, "255.255.255.255"},
-      {IDC_DEFAULT_GATEWAY, "10.0.0.254"},
-      {IDC_HARDWARE_ADDRESS, "02:54:56:0a:0b:0c"}},
-     expected::kInvalidSubnetMask},
-};
+// Texts Go accepts in every field.
+inline const typed::Fields kAccepted{"10.0.0.1", "255.0.0.0", "10.0.0.254", "02:54:56:0a:0b:0c"};
+
+// One row for each field, in the order Go reads them: the accepted texts
+// with that field's refused text in its place.
+inline const std::vector<Refusal> kRefusals = [] {
+    std::vector<Refusal> rows;
+    for (const typed::Field* refused : typed::InGoOrder()) {
+        Texts texts;
+        for (const typed::Field& f : typed::kFields)
+            texts.emplace_back(f.id, &f == refused ? std::string(f.refused) : kAccepted.*f.text);
+        rows.push_back({refused->name, std::move(texts), refused->refusal, refused->id});
+    }
+    return rows;
+}();
+
+// The rows of one edit.
+inline const FocusAt& FocusRowOf(int id) {
+    for (const FocusAt& row : kFocusRows)
+        if (row.id == id) return row;
+    return kFocusRows.back();
+}
+inline const Refusal& RefusalRowOf(int id) {
+    for (const Refusal& row : kRefusals)
+        if (row.id == id) return row;
+    return kRefusals.front();
+}
 
 // The texts after the user typed `c` into the control `id` (an edit, with
 // the caret at its end); a button takes no text.
@@ -78,10 +86,8 @@ inline Texts TypedInto(Texts texts, int id, char c) {
 inline std::string Show(const Texts& texts) {
     std::string shown;
     for (const auto& [id, text] : texts) {
-        const char* name = id == IDC_IP_ADDRESS        ? "ip"
-                           : id == IDC_SUBNET_MASK     ? "mask"
-                           : id == IDC_DEFAULT_GATEWAY ? "gateway"
-                                                       : "hardware";
+        const typed::Field* field = typed::FieldOf(id);
+        const char* name = field ? field->name : "?";
         shown += std::string(shown.empty() ? "" : " ") + name + "=" + text;
     }
     return shown;

@@ -2,6 +2,7 @@
 // title string, the Admin menu, F1, the icon, and the two dialogs as a user
 // meets them (captions, texts, labels, tab order, every control inside); every
 // command they give is handled by the main frame.
+#include "DialogFields.h"
 #include "ExpectedTexts.h"
 #include "app/UnitToolFrame.h"
 #include "res/Resource.h"
@@ -27,10 +28,7 @@ TEST(Resources, IdsAreTheClassicValues) {
     EXPECT_EQ(IDR_MAINFRAME, 128);
     EXPECT_EQ(IDD_UNIT_PARAMS, 102);
     EXPECT_EQ(IDD_ABOUTBOX, 130);
-    EXPECT_EQ(IDC_IP_ADDRESS, 1000);
-    EXPECT_EQ(IDC_SUBNET_MASK, 1001);
-    EXPECT_EQ(IDC_DEFAULT_GATEWAY, 1003);
-    EXPECT_EQ(IDC_HARDWARE_ADDRESS, 1004);
+    for (const typed::Field& f : typed::kFields) EXPECT_EQ(f.id, f.number) << f.name;
     EXPECT_EQ(ID_ADMIN_CONFIGURE, 0x8001);
     EXPECT_EQ(ID_ADMIN_VERIFY, 0x8002);
     EXPECT_EQ(ID_ADMIN_EXIT, 0x8003);
@@ -193,33 +191,29 @@ TEST(Resources, ParametersDialogTemplate) {
     EXPECT_STREQ(dialog->faceName, "MS Sans Serif");
     ExpectSoundDialog(*dialog);
 
-    // The four edits in tab order, each empty, bordered, reached by Tab,
+    // The edits in tab order, each empty, bordered, reached by Tab,
     // scrolling its text rather than limiting it, and labelled on its row.
-    const std::pair<int, const char*> fields[] = {
-        {IDC_IP_ADDRESS, "IP Address:"},
-        {IDC_SUBNET_MASK, "Subnet Mask:"},
-        {IDC_DEFAULT_GATEWAY, "Default Gateway:"},
-        {IDC_HARDWARE_ADDRESS, "Hardware Address:"},
-    };
+    const auto& fields = typed::kFields;
     const auto edits = OfKind(*dialog, ControlKind::Edit);
     ASSERT_EQ(edits.size(), std::size(fields));
     for (std::size_t k = 0; k < edits.size(); ++k) {
-        SCOPED_TRACE(fields[k].second);
+        SCOPED_TRACE(fields[k].label);
         const DialogItemTemplate& edit = *edits[k];
-        EXPECT_EQ(edit.id, fields[k].first);
+        EXPECT_EQ(edit.id, fields[k].id);
         EXPECT_STREQ(edit.text, "");
         EXPECT_EQ(edit.style & (WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL), WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL);
         const DialogItemTemplate* label = LabelOf(*dialog, edit);
         ASSERT_NE(label, nullptr) << "one label left of the edit on its row";
-        EXPECT_STREQ(label->text, fields[k].second);
+        EXPECT_STREQ(label->text, fields[k].label);
     }
     EXPECT_EQ(OfKind(*dialog, ControlKind::Static).size(), std::size(fields)) << "no text but the labels";
 
-    // The tab order: the four edits, then Go (the default button), then Cancel.
-    ASSERT_EQ(dialog->items.size(), 10u);
+    // The tab order: the edits, then Go (the default button), then Cancel;
+    // nothing but the edits, their labels and the two buttons.
+    ASSERT_EQ(dialog->items.size(), 2 * std::size(fields) + 2);
     const auto buttons = OfKind(*dialog, ControlKind::Button);
     ASSERT_EQ(buttons.size(), 2u);
-    EXPECT_EQ(buttons[0], &dialog->items[4]);
+    EXPECT_EQ(buttons[0], &dialog->items[std::size(fields)]);
     EXPECT_STREQ(buttons[0]->text, "Go");
     EXPECT_EQ(buttons[0]->id, IDOK);
     EXPECT_TRUE(buttons[0]->style & BS_DEFPUSHBUTTON);

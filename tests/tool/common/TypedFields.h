@@ -1,6 +1,9 @@
-// The four texts a user types into "BootP Parameters", and the typing: one
-// home for every test and benchmark that fills the dialog in.
+// The fields of "BootP Parameters" typed into the headless dialog: one home
+// for every test and benchmark that fills the dialog in (the fields and
+// their texts: tests/support/DialogFields.h).
 #pragma once
+
+#include "DialogFields.h"
 
 #include <framework/Testing.h>
 
@@ -8,13 +11,6 @@
 #include <string>
 
 namespace typed {
-
-struct Fields {
-    std::string ip;
-    std::string mask;
-    std::string gateway;
-    std::string hardware;
-};
 
 // Types each field into its edit control, as a user or a paste would.
 void Type(fw::testing::DialogInput& input, const Fields& fields);

@@ -83,8 +83,7 @@ TEST_F(ParamsDialog, RunsTheParametersTemplate) {
         EXPECT_EQ(input.TemplateId(), UINT(IDD_UNIT_PARAMS));
         EXPECT_EQ(input.Caption(), "BootP Parameters");
         EXPECT_EQ(input.FocusedControl(), IDC_IP_ADDRESS);
-        for (int id : {IDC_IP_ADDRESS, IDC_SUBNET_MASK, IDC_DEFAULT_GATEWAY, IDC_HARDWARE_ADDRESS})
-            EXPECT_EQ(input.Text(id), "") << id;
+        for (const typed::Field& f : typed::kFields) EXPECT_EQ(input.Text(f.id), "") << f.name;
     });
 }
 
@@ -116,8 +115,9 @@ TEST_F(ParamsDialog, AllFourAcceptedSetTheFlagAndEndTheDialog) {
 }
 
 TEST_F(ParamsDialog, EnterInAnyFieldActsAsGo) {
-    for (int field : {IDC_IP_ADDRESS, IDC_SUBNET_MASK, IDC_DEFAULT_GATEWAY, IDC_HARDWARE_ADDRESS}) {
-        SCOPED_TRACE(field);
+    for (const typed::Field& f : typed::kFields) {
+        const int field = f.id;
+        SCOPED_TRACE(f.name);
         dialog.m_bAccepted = 0;
         const int result = Run([&](DialogInput& input) {
             Type(input, kGood);
@@ -304,8 +304,7 @@ TEST_F(ParamsDialog, CancelOnReopeningAfterAnAcceptedRun) {
         ASSERT_EQ(dialog.m_bAccepted, 1);
 
         const int result = Run([&](DialogInput& input) {
-            for (int id : {IDC_IP_ADDRESS, IDC_SUBNET_MASK, IDC_DEFAULT_GATEWAY, IDC_HARDWARE_ADDRESS})
-                EXPECT_EQ(input.Text(id), "") << id;
+            for (const typed::Field& f : typed::kFields) EXPECT_EQ(input.Text(f.id), "") << f.name;
             EXPECT_EQ(input.FocusedControl(), IDC_IP_ADDRESS);
             cancel.act(input);
         });

@@ -1,17 +1,21 @@
 // The tool's own code as a Windows program for the namespace scenarios: the
 // shell started in the headless window system (InitInstance makes the main
 // frame), commands given through the Admin menu as a user gives them, the
-// parameters dialog fed its four fields, and every message box answered OK.
+// parameters dialog fed its fields (typed::Type), and every message box
+// answered OK.
 // The sockets are the system's (Wine's) Windows Sockets. Run under Wine inside
 // the tool's namespace by tests/win32/netns/WineFlowTest.cpp, which sets
 // TARVELO_FLOW_IN_PRIVATE_NETWORK=1 there: Configure broadcasts, so without
 // it the program refuses to run at all.
 //
-//   tarvelo_flow COMMAND...     COMMAND: configure IP MASK GATEWAY MAC
-//                                        cancel IP MASK GATEWAY MAC
+//   tarvelo_flow COMMAND...     COMMAND: configure FIELD...
+//                                        cancel FIELD...
 //                                        verify
 //                                        await FILE  (until FILE exists, at
 //                                        most 30 s: the test says "go on")
+//
+// FIELD...: a text for each field of the dialog, in its tab order
+// (typed::Texts: IP address, subnet mask, gateway, hardware address).
 //
 // What happened, one line each, fields separated by tabs:
 //   begin NAME                        before each command (written at once)
@@ -19,6 +23,7 @@
 //   box OWNED CAPTION TEXT            each message box, in order
 //   call NAME RESULT ERROR            each Windows Sockets call of the command
 //   startcount N                      at the end
+#include "TypedFields.h"
 #include "app/UnitToolApp.h"
 #include "params/UnitParamsDialog.h"
 #include "res/Resource.h"
@@ -35,16 +40,8 @@
 
 namespace {
 
-constexpr int kFieldCount = 4;
 constexpr auto kLongestAwait = std::chrono::seconds(30);
 constexpr auto kAwaitPoll = std::chrono::milliseconds(20);
-
-struct Fields {
-    const char* ipAddress;
-    const char* subnetMask;
-    const char* gateway;
-    const char* hardwareAddress;
-};
 
 void PrintCalls() {
     for (const ws::testing::CallRecord& record : ws::testing::CallLog())
@@ -52,12 +49,9 @@ void PrintCalls() {
     ws::testing::ResetCallLog();
 }
 
-bool Configure(CWnd& frame, const Fields& fields, bool pressGo) {
+bool Configure(CWnd& frame, const typed::Fields& fields, bool pressGo) {
     fw::testing::SetDialogDriver([&](fw::testing::DialogInput& input) {
-        input.SetText(IDC_IP_ADDRESS, fields.ipAddress);
-        input.SetText(IDC_SUBNET_MASK, fields.subnetMask);
-        input.SetText(IDC_DEFAULT_GATEWAY, fields.gateway);
-        input.SetText(IDC_HARDWARE_ADDRESS, fields.hardwareAddress);
+        typed::Type(input, fields);
         input.Click(pressGo ? IDOK : IDCANCEL);
     });
     const bool taken = fw::testing::ChooseMenuItem(frame.m_hWnd, ID_ADMIN_CONFIGURE);
@@ -78,7 +72,7 @@ bool Await(const char* path) {
 }
 
 int Usage(const char* program) {
-    std::fprintf(stderr, "usage: %s {configure|cancel IP MASK GATEWAY MAC | verify | await FILE}...\n", program);
+    std::fprintf(stderr, "usage: %s {configure|cancel FIELD... | verify | await FILE}...\n", program);
     return 2;
 }
 
@@ -109,9 +103,9 @@ int main(int argc, char** argv) {
         const auto start = std::chrono::steady_clock::now();
         bool taken = false;
         if (command == "configure" || command == "cancel") {
-            if (argc - i < kFieldCount) return Usage(argv[0]);
-            const Fields fields{argv[i], argv[i + 1], argv[i + 2], argv[i + 3]};
-            i += kFieldCount;
+            if (argc - i < int(typed::kFieldCount)) return Usage(argv[0]);
+            const typed::Fields fields = typed::FromTexts(argv + i);
+            i += int(typed::kFieldCount);
             taken = Configure(frame, fields, command == "configure");
         } else if (command == "await") {
             if (i >= argc) return Usage(argv[0]);

@@ -3,6 +3,8 @@
 // tool's namespace T, against the unit stand-in, Debian's snmpd and a capture
 // in the unit's namespace U (tests/netns). Skipped with the reason without
 // root (ip netns) or without the Windows tree's pieces.
+#include "DialogFields.h"
+#include "ExpectedTexts.h"
 #include "GoldenPackets.h"
 #include "NetworkPlan.h"
 #include "PacketCapture.h"
@@ -14,13 +16,11 @@
 #include "Waiting.h"
 #include "WholeStory.h"
 #include "WineFlow.h"
-#include "net/MessageTexts.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 
 namespace netns {
 namespace {
@@ -28,9 +28,9 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-constexpr const char* kProbeCaption = net_text::kProbeResultCaption;
-using net_text::kUnitActive;
-using net_text::kUnitNotActive;
+using expected::kProbeCaption;
+using expected::kUnitActive;
+using expected::kUnitNotActive;
 using story::kOfferedAddress;
 constexpr auto kArrival = std::chrono::milliseconds(10000);
 constexpr long long kProbeWaitMs = 2000;
@@ -73,9 +73,7 @@ protected:
     // The unit's fields as a user types them: U's hardware address in upper
     // case, the given address in the plan's subnet, T as the gateway.
     std::vector<std::string> UnitFields(const std::string& ipAddress) {
-        std::string mac = Network().UnitMacText();
-        std::transform(mac.begin(), mac.end(), mac.begin(), [](unsigned char c) { return std::toupper(c); });
-        return {ipAddress, plan::kSubnetMask, plan::kToolAddress, mac};
+        return typed::Texts(Network().UnitFields(ipAddress, /*capitals=*/true));
     }
     static std::vector<std::string> Then(std::vector<std::string> first, const std::vector<std::string>& more) {
         first.insert(first.end(), more.begin(), more.end());
@@ -86,8 +84,7 @@ protected:
     }
 
     std::vector<unsigned char> Golden(const std::string& ipAddress) {
-        return golden::BootpReplyFor(golden::AddressBytes(ipAddress), golden::AddressBytes(plan::kSubnetMask),
-                                     golden::AddressBytes(plan::kToolAddress), Network().UnitHardwareAddress());
+        return typed::GoldenReply(Network().UnitFields(ipAddress));
     }
 
     // What the stand-in took from port 67 up to a sentinel broadcast sent
@@ -297,7 +294,7 @@ TEST_P(WineThreeLinks, EveryLinkUpGetsTheRepliesAndARefusalIsShown) {
         if (refusal) {
             EXPECT_EQ(call.result, -1) << report.text;
             EXPECT_EQ(call.error, kAccessRefused) << report.text;
-            boxes.insert(boxes.end(), {net_text::kSendtoFailure, "WSAEACCES:"});
+            boxes.insert(boxes.end(), {expected::kSendtoFailure, "WSAEACCES:"});
         } else {
             EXPECT_EQ(call.result, int(golden::kBootpReplySize)) << report.text;
         }

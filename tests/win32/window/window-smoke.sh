@@ -5,7 +5,10 @@
 # Parameters" and Escape cancels it; Admin > Exit ends the program with exit
 # code 0. Screenshots of each state go to SHOTS_DIR.
 #
-#   window-smoke.sh TARVELO_EXE BASE_PREFIX WORK_DIR SHOTS_DIR
+#   TARVELO_ABOUT_TITLE=... window-smoke.sh TARVELO_EXE BASE_PREFIX WORK_DIR SHOTS_DIR
+#
+# TARVELO_ABOUT_TITLE: the About box's title, as tests/support/ExpectedTexts.h
+# gives it (CTest passes it).
 #
 # Runs itself again inside xvfb-run. Wine gets a prefix of its own (cloned
 # from the shared one), so that its wineserver and desktop start with this
@@ -16,6 +19,7 @@ exe=${1:?tarvelo.exe}
 base=${2:?base prefix}
 work=${3:?work dir}
 shots=${4:?screenshot dir}
+about_title=${TARVELO_ABOUT_TITLE:?the About box title (tests/support/ExpectedTexts.h)}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 session=$here/../wine-session.sh
 readonly kSkipped=77
@@ -96,10 +100,10 @@ blue=$(convert "$shots/main.png" -fill black +opaque "#0000FF" -fill white -opaq
 echo "window-smoke: title \"Tarvelo\", banner of $blue blue pixels"
 
 key_to "$frame" F1
-about=$(window_named "About Pennigor") || fail "F1 opened no \"About Pennigor\" box"
+about=$(window_named "$about_title") || fail "F1 opened no \"$about_title\" box"
 shoot about
 key_to "$about" Escape
-gone "About Pennigor" || fail "Escape did not end the About box"
+gone "$about_title" || fail "Escape did not end the About box"
 echo "window-smoke: F1 opened the About box, Escape ended it"
 
 key_to "$frame" alt+a

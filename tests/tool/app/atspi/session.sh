@@ -32,14 +32,8 @@ done
 # identity the buses would not accept.
 unshare --net true 2>/dev/null || skip "no private network namespace can be made here (needs root)"
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+# $work, $pids and their clean-up at the end.
+source "$(dirname "${BASH_SOURCE[0]}")/../background.sh"
 
 export XDG_RUNTIME_DIR=$work/run
 mkdir -m 700 "$XDG_RUNTIME_DIR"

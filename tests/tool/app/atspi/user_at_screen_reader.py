@@ -6,7 +6,7 @@ through the accessibility bus and ends the program with Admin > Exit:
 - the main window, its menu items named without their '&';
 - "BootP Parameters": each edit named after its label, the buttons after
   their text;
-- the refusal rows: the focus on each of the four edits and on Go, each
+- the refusal rows: the focus on each edit and on Go, each
   field refused in turn; the box's text readable, the dialog's controls not
   disabled while it is open and a key then changes nothing, after it the
   focused control is the one that had the focus, every edit holds its text,
@@ -22,36 +22,35 @@ Prints one line per check that failed and a closing count; exit status 1
 when any failed.
 """
 
+import json
+import os
 import subprocess
 import sys
 import time
 
 import pyatspi
 
+# The texts and rows of the C++ tests (tests/support/ExpectedTexts.h,
+# DialogFields.h, tests/tool/app/RefusalRows.h), written out by the build.
+with open(os.environ["TARVELO_EXPECTED_ROWS"], encoding="utf-8") as rows:
+    EXPECTED = json.load(rows)
+
 APP_NAME = "tarvelo"
-FRAME_TITLE = "Tarvelo"
+FRAME_TITLE = EXPECTED["frameTitle"]
 DIALOG_TITLE = "BootP Parameters"
-ABOUT_TITLE = "About Pennigor"
+ABOUT_TITLE = EXPECTED["aboutTitle"]
 MENU_ITEMS = ["Admin", "Configure", "Verify", "Exit"]
-ABOUT_LINES = ["Microsoft Windows", "Microsoft Foundation Classes", "Pennigor, Windows!", "Version 3.0"]
+ABOUT_LINES = EXPECTED["aboutLines"]
 
 # The edits in tab order, by the names their labels give them.
-IP, MASK, GATEWAY, HARDWARE = "IP Address:", "Subnet Mask:", "Default Gateway:", "Hardware Address:"
-EDITS = [IP, MASK, GATEWAY, HARDWARE]
+EDITS = EXPECTED["edits"]
+IP = EDITS[0]
 GO, CANCEL = "Go", "Cancel"
 
-FOCUS_ROWS = [IP, MASK, GATEWAY, HARDWARE, GO]
-# Four texts of which exactly one is refused, and the box Go shows for it.
-REFUSALS = [
-    ("ip", {IP: "10.0.0.256", MASK: "255.0.0.0", GATEWAY: "10.0.0.254", HARDWARE: "02:54:56:0a:0b:0c"},
-     "Invalid IP Address"),
-    ("hardware", {IP: "10.0.0.1", MASK: "255.0.0.0", GATEWAY: "10.0.0.254", HARDWARE: "00:11:22:33:44:55"},
-     "Invalid Hardware Address"),
-    ("gateway", {IP: "10.0.0.1", MASK: "255.0.0.0", GATEWAY: "10.0.0.x", HARDWARE: "02:54:56:0a:0b:0c"},
-     "Invalid Default Gateway Address"),
-    ("mask", {IP: "10.0.0.1", MASK: "255.255.255.255", GATEWAY: "10.0.0.254", HARDWARE: "02:54:56:0a:0b:0c"},
-     "Invalid Subnet Mask"),
-]
+FOCUS_ROWS = EDITS + [GO]
+# A text in each field, exactly one of them refused, and the box Go shows
+# for it; one row for each field, in the order Go reads them.
+REFUSALS = [(row["field"], row["texts"], row["message"]) for row in EXPECTED["refusals"]]
 
 WAIT_SECONDS = 15  # only a fault makes a wait this long
 SETTLE_SECONDS = 0.3  # for keys to be taken in before their effect is read

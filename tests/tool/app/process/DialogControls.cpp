@@ -1,5 +1,6 @@
 #include "DialogControls.h"
 
+#include "DialogFields.h"
 #include "res/Resource.h"
 
 #include <framework/Types.h>
@@ -7,24 +8,17 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <utility>
-
 namespace userscript {
 
+// An edit by its label (its accessible name), a button by its text.
 QWidget* Control(QDialog* dialog, int id) {
-    static const std::pair<int, const char*> names[] = {{IDC_IP_ADDRESS, "IP Address:"},
-                                                        {IDC_SUBNET_MASK, "Subnet Mask:"},
-                                                        {IDC_DEFAULT_GATEWAY, "Default Gateway:"},
-                                                        {IDC_HARDWARE_ADDRESS, "Hardware Address:"},
-                                                        {IDOK, "Go"},
-                                                        {IDCANCEL, "Cancel"}};
-    for (const auto& [controlId, name] : names) {
-        if (controlId != id) continue;
-        for (QWidget* w : dialog->findChildren<QWidget*>())
-            if ((qobject_cast<QLineEdit*>(w) && w->accessibleName() == QLatin1String(name)) ||
-                (qobject_cast<QPushButton*>(w) && static_cast<QPushButton*>(w)->text() == QLatin1String(name)))
-                return w;
-    }
+    const typed::Field* field = typed::FieldOf(id);
+    const char* name = field ? field->label : id == IDOK ? "Go" : id == IDCANCEL ? "Cancel" : nullptr;
+    if (name == nullptr) return nullptr;
+    for (QWidget* w : dialog->findChildren<QWidget*>())
+        if ((field && qobject_cast<QLineEdit*>(w) && w->accessibleName() == QLatin1String(name)) ||
+            (!field && qobject_cast<QPushButton*>(w) && static_cast<QPushButton*>(w)->text() == QLatin1String(name)))
+            return w;
     return nullptr;
 }
 

@@ -234,7 +234,7 @@ void RunFocusRows(QMainWindow* main, Reporter report) {
     // that field refused (a compositor that keeps the keys from the dialog
     // after the box, see Row, leaves the later rows to chance).
     if (qgetenv("TARVELO_FOCUS_ROWS") == "one") {
-        rows.Row(focusrows::kFocusRows[3], focusrows::kRefusals[1]);
+        rows.Row(focusrows::FocusRowOf(IDC_HARDWARE_ADDRESS), focusrows::RefusalRowOf(IDC_HARDWARE_ADDRESS));
     } else {
         for (const focusrows::FocusAt& focus : focusrows::kFocusRows)
             for (const focusrows::Refusal& refusal : focusrows::kRefusals) rows.Row(focus, refusal);

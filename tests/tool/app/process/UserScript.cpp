@@ -12,11 +12,12 @@
 //            Wayland); a picture of the screen with the dialog open when
 //            TARVELO_SCREENSHOT names a file; then F1, and Exit by its keys
 //            (FocusRows.cpp)
-//   configure  Configure with the four fields of TARVELO_CONFIGURE_FIELDS
-//            (IP address, subnet mask, default gateway, hardware address,
-//            separated by spaces) typed in, Go, every box that follows
+//   configure  Configure with the fields of TARVELO_CONFIGURE_FIELDS
+//            (one text for each field in the dialog's tab order, separated
+//            by spaces: typed::Line) typed in, Go, every box that follows
 //            reported ("box=<text>") and answered OK, "boxes=N"; then Exit
 #include "DialogControls.h"
+#include "DialogFields.h"
 #include "FocusRows.h"
 
 #include "../qt/ModalScript.h"
@@ -75,17 +76,17 @@ constexpr int kBoxLookMs = 10;
 void Configure(QMainWindow* main) {
     const QStringList fields =
         QString::fromLocal8Bit(qgetenv("TARVELO_CONFIGURE_FIELDS")).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    const int edits[] = {IDC_IP_ADDRESS, IDC_SUBNET_MASK, IDC_DEFAULT_GATEWAY, IDC_HARDWARE_ADDRESS};
-    if (fields.size() != int(std::size(edits))) {
-        Report("error", QStringLiteral("TARVELO_CONFIGURE_FIELDS needs four fields"));
+    if (fields.size() != int(typed::kFieldCount)) {
+        Report("error", QStringLiteral("TARVELO_CONFIGURE_FIELDS needs a text for each field"));
         Trigger(main, QStringLiteral("E&xit"));
         return;
     }
     auto steps = std::make_shared<qttest::ModalScript>();
-    steps->Then(qttest::DialogTitled(QStringLiteral("BootP Parameters")), [fields, edits](QWidget* w) {
+    steps->Then(qttest::DialogTitled(QStringLiteral("BootP Parameters")), [fields](QWidget* w) {
         auto* dialog = static_cast<QDialog*>(w);
         for (int i = 0; i < fields.size(); ++i)
-            if (auto* edit = qobject_cast<QLineEdit*>(userscript::Control(dialog, edits[i]))) edit->setText(fields[i]);
+            if (auto* edit = qobject_cast<QLineEdit*>(userscript::Control(dialog, typed::kFields[i].id)))
+                edit->setText(fields[i]);
         if (auto* go = qobject_cast<QPushButton*>(userscript::Control(dialog, IDOK))) go->click();
     });
     // However many boxes the command shows, each is answered as it comes.

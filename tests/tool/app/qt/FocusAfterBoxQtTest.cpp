@@ -222,10 +222,8 @@ TEST_F(FocusAfterBox, MainWindowHasTheFocusAgainAfterEachBox) {
              script
                  .Then(DialogTitled(kTitle),
                        [](QWidget* dialog) {
-                           Edit(IDC_IP_ADDRESS)->setText("10.0.0.1");
-                           Edit(IDC_SUBNET_MASK)->setText("255.0.0.0");
-                           Edit(IDC_DEFAULT_GATEWAY)->setText("10.0.0.254");
-                           Edit(IDC_HARDWARE_ADDRESS)->setText("02:54:56:0a:0b:0c");
+                           for (const typed::Field& f : typed::kFields)
+                               Edit(f.id)->setText(QString::fromStdString(focusrows::kAccepted.*f.text));
                            QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
                        })
                  .Then(qttest::AnyMessageBox(), PressEnterOnBox)

@@ -1,5 +1,6 @@
 // The "BootP Parameters" dialog on the Qt window system, driven with keys,
 // clicks and the clipboard as its user drives it.
+#include "DialogFields.h"
 #include "ExpectedTexts.h"
 #include "QtShellFixture.h"
 
@@ -25,7 +26,7 @@ using qttest::PressOk;
 using qttest::QtShell;
 
 const QString kTitle = QStringLiteral("BootP Parameters");
-constexpr int kEdits[] = {IDC_IP_ADDRESS, IDC_SUBNET_MASK, IDC_DEFAULT_GATEWAY, IDC_HARDWARE_ADDRESS};
+using typed::kFields;
 
 QWidget* Control(int id) { return fw::qt::ControlOf(theParamsDialog.m_hWnd, id); }
 QLineEdit* Edit(int id) { return qobject_cast<QLineEdit*>(Control(id)); }
@@ -35,19 +36,16 @@ QPushButton* Button(int id) { return qobject_cast<QPushButton*>(Control(id)); }
 // without directory and extension.
 QString ExecutableName() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(); }
 
-void TypeFields(const char* ip, const char* mask, const char* gateway, const char* hardware) {
-    QTest::keyClicks(Edit(IDC_IP_ADDRESS), QString::fromUtf8(ip));
-    QTest::keyClicks(Edit(IDC_SUBNET_MASK), QString::fromUtf8(mask));
-    QTest::keyClicks(Edit(IDC_DEFAULT_GATEWAY), QString::fromUtf8(gateway));
-    QTest::keyClicks(Edit(IDC_HARDWARE_ADDRESS), QString::fromUtf8(hardware));
+void TypeFields(const typed::Fields& fields) {
+    for (const typed::Field& f : kFields) QTest::keyClicks(Edit(f.id), QString::fromStdString(fields.*f.text));
 }
 
-void TypeGoodFields() { TypeFields("127.0.0.1", "255.0.0.0", "127.0.0.2", "02:54:56:0a:0b:0c"); }
+void TypeGoodFields() { TypeFields({"127.0.0.1", "255.0.0.0", "127.0.0.2", "02:54:56:0a:0b:0c"}); }
 
 TEST_F(QtShell, ControlsInTabOrderWithTheirTexts) {
     ModalScript script;
     script.Then(DialogTitled(kTitle), [&](QWidget* w) {
-        // The tab order: the four edits in screen order, Go, Cancel.
+        // The tab order: the edits in screen order, Go, Cancel.
         std::vector<QWidget*> order;
         QWidget* first = Control(IDC_IP_ADDRESS);
         ASSERT_NE(first, nullptr);
@@ -56,12 +54,9 @@ TEST_F(QtShell, ControlsInTabOrderWithTheirTexts) {
             if (current->focusPolicy() & Qt::TabFocus && current->isVisibleTo(w)) order.push_back(current);
             current = current->nextInFocusChain();
         } while (current && current != first && order.size() < 20);
-        const std::vector<QWidget*> expected = {Control(IDC_IP_ADDRESS),
-                                                Control(IDC_SUBNET_MASK),
-                                                Control(IDC_DEFAULT_GATEWAY),
-                                                Control(IDC_HARDWARE_ADDRESS),
-                                                Control(IDOK),
-                                                Control(IDCANCEL)};
+        std::vector<QWidget*> expected;
+        for (const typed::Field& f : kFields) expected.push_back(Control(f.id));
+        expected.insert(expected.end(), {Control(IDOK), Control(IDCANCEL)});
         EXPECT_EQ(order, expected);
 
         EXPECT_EQ(Button(IDOK)->text(), QStringLiteral("Go"));
@@ -71,14 +66,14 @@ TEST_F(QtShell, ControlsInTabOrderWithTheirTexts) {
 
         QStringList labels;
         for (QLabel* label : w->findChildren<QLabel*>()) labels << label->text();
-        EXPECT_EQ(labels, (QStringList{QStringLiteral("IP Address:"), QStringLiteral("Subnet Mask:"),
-                                       QStringLiteral("Default Gateway:"), QStringLiteral("Hardware Address:")}));
-        EXPECT_EQ(Edit(IDC_IP_ADDRESS)->accessibleName(), QStringLiteral("IP Address:"));
-        EXPECT_EQ(Edit(IDC_SUBNET_MASK)->accessibleName(), QStringLiteral("Subnet Mask:"));
-        EXPECT_EQ(Edit(IDC_DEFAULT_GATEWAY)->accessibleName(), QStringLiteral("Default Gateway:"));
-        EXPECT_EQ(Edit(IDC_HARDWARE_ADDRESS)->accessibleName(), QStringLiteral("Hardware Address:"));
+        QStringList expectedLabels;
+        for (const typed::Field& f : kFields) {
+            expectedLabels << QString::fromUtf8(f.label);
+            EXPECT_EQ(Edit(f.id)->accessibleName(), QString::fromUtf8(f.label));
+            EXPECT_TRUE(Edit(f.id)->text().isEmpty()) << f.name;
+        }
+        EXPECT_EQ(labels, expectedLabels);
 
-        for (int id : kEdits) EXPECT_TRUE(Edit(id)->text().isEmpty()) << id;
         EXPECT_EQ(w->focusWidget(), Control(IDC_IP_ADDRESS));
         QTest::keyClick(w, Qt::Key_Escape);
     });
@@ -155,7 +150,7 @@ TEST_F(QtShell, RefusedFieldShowsItsBoxOverTheDialog) {
     script
         .Then(DialogTitled(kTitle),
               [&](QWidget* w) {
-                  TypeFields("10.0.0.1", "255.0.0.0", "10.0.0.254", "00:11:22:33:44:55");
+                  TypeFields({"10.0.0.1", "255.0.0.0", "10.0.0.254", "00:11:22:33:44:55"});
                   QTest::mouseClick(Button(IDOK), Qt::LeftButton);
                   EXPECT_TRUE(w->isVisible());
                   EXPECT_EQ(Edit(IDC_HARDWARE_ADDRESS)->text(), QStringLiteral("00:11:22:33:44:55"));
@@ -184,7 +179,7 @@ TEST_F(QtShell, PastedLongTextIsJudgedAsItsFirst255) {
     script
         .Then(DialogTitled(kTitle),
               [&](QWidget*) {
-                  TypeFields("", "255.0.0.0", "1.2.3.4", "02:54:56:00:00:09");
+                  TypeFields({"", "255.0.0.0", "1.2.3.4", "02:54:56:00:00:09"});
                   QApplication::clipboard()->setText(validCut);
                   Edit(IDC_IP_ADDRESS)->setFocus();
                   QTest::keyClick(Edit(IDC_IP_ADDRESS), Qt::Key_V, Qt::ControlModifier);
@@ -219,7 +214,7 @@ TEST_F(QtShell, ReopenedDialogShowsFourEmptyFields) {
     again
         .Then(DialogTitled(kTitle),
               [](QWidget* w) {
-                  for (int id : kEdits) EXPECT_TRUE(Edit(id)->text().isEmpty()) << id;
+                  for (const typed::Field& f : kFields) EXPECT_TRUE(Edit(f.id)->text().isEmpty()) << f.name;
                   EXPECT_EQ(w->focusWidget(), Control(IDC_IP_ADDRESS));
                   Button(IDOK)->click();
                   EXPECT_TRUE(w->isVisible());

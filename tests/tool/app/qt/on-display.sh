@@ -21,14 +21,8 @@ for tool in Xvfb xprop $wm; do
     fi
 done
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+# $work, $pids and their clean-up at the end.
+source "$(dirname "${BASH_SOURCE[0]}")/../background.sh"
 
 # -displayfd: the server picks a free display and writes its number once it
 # takes clients.
