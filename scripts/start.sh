@@ -15,7 +15,7 @@ cd "$root"
 
 # What is installed and built here; everything else is scripts/test.sh's.
 groups=(program)
-targets=(tarvelo tarvelo_bind_helper)
+targets=(tarvelo tarvelo_bind_udp_port)
 program=build/default/app/tarvelo
 
 scripts/setup.sh "${groups[@]}"
