@@ -34,7 +34,7 @@ trap cleanup EXIT
 # takes clients.
 Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" 2>"$work/xvfb.log" &
 pids+=($!)
-for _ in $(seq 200); do
+for _ in $(seq 600); do
     [[ $(tail -c1 "$work/display" 2>/dev/null) == "" && -s $work/display ]] && break
     sleep 0.05
 done
@@ -52,7 +52,7 @@ if [[ -n $wm ]]; then
     "$wm" >"$work/wm.log" 2>&1 &
     pids+=($!)
     # Ready once it names itself on the root window.
-    for _ in $(seq 200); do
+    for _ in $(seq 600); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
         sleep 0.05
     done

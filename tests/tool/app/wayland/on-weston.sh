@@ -49,7 +49,7 @@ INI
 weston --config="$work/weston.ini" --backend=x11-backend.so --socket="$socket" \
     --width="${width:-1024}" --height="${height:-768}" --idle-time=0 >"$work/weston.log" 2>&1 &
 weston_pid=$!
-for _ in $(seq 200); do [[ -S $XDG_RUNTIME_DIR/$socket ]] && break; sleep 0.05; done
+for _ in $(seq 600); do [[ -S $XDG_RUNTIME_DIR/$socket ]] && break; sleep 0.05; done
 if [[ ! -S $XDG_RUNTIME_DIR/$socket ]]; then
     echo "on-weston: Weston did not start" >&2
     cat "$work/weston.log" >&2
