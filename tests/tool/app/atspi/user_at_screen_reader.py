@@ -182,7 +182,11 @@ def show(t):
 
 
 def open_admin_menu(where=""):
-    """Alt+A, once the menu shows its items."""
+    """Alt+A, typed once the main window is active (a compositor gives it the
+    keyboard again a moment after a dialog of it is gone), and waited for
+    until the menu shows its items."""
+    check(wait_for(lambda: has(window(pyatspi.ROLE_FRAME, FRAME_TITLE), pyatspi.STATE_ACTIVE)),
+          where + "the main window is not active before Alt+A")
     key("alt+a")
     check(wait_for(lambda: any(a.getRole() == pyatspi.ROLE_MENU_ITEM and a.name == "Configure" and
                                has(a, pyatspi.STATE_SHOWING)
