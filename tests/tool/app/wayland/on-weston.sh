@@ -59,6 +59,11 @@ fi
 # the compositor's window.
 xdotool mousemove "$(( ${width:-1024} / 2 ))" "$(( ${height:-768} / 2 ))"
 
+# Qt's Wayland platform sets up EGL for its window decorations: in software,
+# with softpipe rather than llvmpipe, whose LLVM keeps memory that the
+# driver's unloading at exit orphans (a leak report in the sanitized run
+# that no suppression can name, the unloaded library having no name left).
+export GALLIUM_DRIVER=softpipe
 # By its full path: the command may give its programs a runtime directory
 # of their own.
 export WAYLAND_DISPLAY=$XDG_RUNTIME_DIR/$socket QT_QPA_PLATFORM=wayland
