@@ -93,7 +93,7 @@ TEST_F(HarnessSelfTest, StandInSendsFromAThirdAddressWhenAsked) {
     RawUdp tool("0.0.0.0", plan::kProbeLocalPort);
     ASSERT_EQ(tool.Error(), "");
     UnitStandIn sender(Network(), Dir(), "sender");
-    ASSERT_EQ(sender.SendLater(plan::kThirdAddress, plan::kSnmpPort, plan::kToolAddress, plan::kProbeLocalPort, 100),
+    ASSERT_EQ(sender.Send(plan::kThirdAddress, plan::kSnmpPort, plan::kToolAddress, plan::kProbeLocalPort),
               "");
     const auto datagram = tool.Receive(kArrival);
     ASSERT_TRUE(datagram.has_value()) << sender.Log();
