@@ -85,6 +85,8 @@ TEST_F(HarnessSelfTest, AgentAnswersFromTheToolsSideOnlyForItsCommunity) {
     EXPECT_EQ(answer->bytes.at(0), 0x30);  // an SNMP message
 
     ASSERT_EQ(probe.SendTo(plan::kUnitAddress, plan::kSnmpPort, golden::ProbeRequestFor(ToolCommunity() + "-not")), 0);
+    // An answer that must not come leaves no state to wait for: a second is
+    // given for one to show.
     EXPECT_FALSE(probe.Receive(std::chrono::milliseconds(1000)).has_value());
 }
 
