@@ -191,7 +191,7 @@ def open_admin_menu(where=""):
     check(wait_for(lambda: any(a.getRole() == pyatspi.ROLE_MENU_ITEM and a.name == "Configure" and
                                has(a, pyatspi.STATE_SHOWING)
                                for a in descendants(window(pyatspi.ROLE_FRAME, FRAME_TITLE)))),
-          where + "Alt+A showed no menu")
+          where + "Alt+A showed no menu (the focus on %r)" % focused_name(window(pyatspi.ROLE_FRAME, FRAME_TITLE)))
 
 
 def open_configure(where=""):

@@ -66,7 +66,13 @@ bool Run(const QString& program, const QStringList& arguments) {
     }
     const bool ok = process.state() == QProcess::NotRunning && process.exitStatus() == QProcess::NormalExit &&
                     process.exitCode() == 0;
-    if (!ok) std::fprintf(stderr, "user script: %s failed\n", program.toUtf8().constData());
+    if (!ok) {
+        const bool running = process.state() != QProcess::NotRunning;
+        std::fprintf(stderr, "user script: %s %s failed (%s): %s\n", program.toUtf8().constData(),
+                     arguments.join(QLatin1Char(' ')).toUtf8().constData(),
+                     running ? "still running" : ("status " + std::to_string(process.exitCode())).c_str(),
+                     process.readAllStandardError().trimmed().constData());
+    }
     return ok;
 }
 
@@ -133,8 +139,18 @@ public:
 
     // Alt+A, once the menu is shown.
     bool OpenAdminMenu() {
+        QMenu* admin = nullptr;
+        for (QAction* top : m_main->menuBar()->actions())
+            if (top->menu()) admin = top->menu();
+        int shown = 0, hidden = 0;
+        const auto onShow = QObject::connect(admin, &QMenu::aboutToShow, [&] { ++shown; });
+        const auto onHide = QObject::connect(admin, &QMenu::aboutToHide, [&] { ++hidden; });
         Keys("alt+a");
-        return Check(WaitFor(MenuShown), "Alt+A showed no menu");
+        const bool ok = WaitFor(MenuShown);
+        QObject::disconnect(onShow);
+        QObject::disconnect(onHide);
+        return Check(ok, "Alt+A showed no menu (it opened " + std::to_string(shown) + " time(s), closed " +
+                             std::to_string(hidden) + "; keyboard focus on " + FocusWindowTitle() + ")");
     }
 
     // Admin > Configure by its keys; the script acts in the dialog's loop.
