@@ -187,11 +187,15 @@ def open_admin_menu(where=""):
     until the menu shows its items."""
     check(wait_for(lambda: has(window(pyatspi.ROLE_FRAME, FRAME_TITLE), pyatspi.STATE_ACTIVE)),
           where + "the main window is not active before Alt+A")
-    key("alt+a")
+    # Held until the menu shows: Weston ends a menu's grab at once when the
+    # keys' release reached it before the menu asked for the grab, which a
+    # busy machine makes likely.
+    subprocess.run(["xdotool", "keydown", "alt+a"], check=True)
     check(wait_for(lambda: any(a.getRole() == pyatspi.ROLE_MENU_ITEM and a.name == "Configure" and
                                has(a, pyatspi.STATE_SHOWING)
                                for a in descendants(window(pyatspi.ROLE_FRAME, FRAME_TITLE)))),
           where + "Alt+A showed no menu (the focus on %r)" % focused_name(window(pyatspi.ROLE_FRAME, FRAME_TITLE)))
+    subprocess.run(["xdotool", "keyup", "alt+a"], check=True)
 
 
 def open_configure(where=""):

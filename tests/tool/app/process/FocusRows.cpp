@@ -83,6 +83,10 @@ void Keys(const char* keys) {
         {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30"), QString::fromLatin1(keys)});
 }
 
+// Keys pressed and held, and released (xdotool keydown, keyup).
+void KeysDown(const char* keys) { Run(QStringLiteral("xdotool"), {QStringLiteral("keydown"), QString::fromLatin1(keys)}); }
+void KeysUp(const char* keys) { Run(QStringLiteral("xdotool"), {QStringLiteral("keyup"), QString::fromLatin1(keys)}); }
+
 // Handles events until `done` or the time is up.
 bool WaitFor(const std::function<bool()>& done, int ms = kWaitMs) {
     QElapsedTimer timer;
@@ -145,8 +149,12 @@ public:
         int shown = 0, hidden = 0;
         const auto onShow = QObject::connect(admin, &QMenu::aboutToShow, [&] { ++shown; });
         const auto onHide = QObject::connect(admin, &QMenu::aboutToHide, [&] { ++hidden; });
-        Keys("alt+a");
+        // Held until the menu is shown: Weston ends the menu's grab at once
+        // when the keys' release has reached it before the menu asked for the
+        // grab, which a busy machine makes likely.
+        KeysDown("alt+a");
         const bool ok = WaitFor(MenuShown);
+        KeysUp("alt+a");
         QObject::disconnect(onShow);
         QObject::disconnect(onHide);
         return Check(ok, "Alt+A showed no menu (it opened " + std::to_string(shown) + " time(s), closed " +

@@ -42,9 +42,14 @@ width=${geometry%x*}
 height=${geometry#*x}
 # No on-screen keyboard: the test types on the X keyboard, and the window
 # shows without one over it.
+# No key repeat either: on a busy machine a key's release can come late, and
+# the key would be typed again.
 cat >"$work/weston.ini" <<'INI'
 [input-method]
 path=/bin/true
+
+[keyboard]
+repeat-rate=0
 INI
 weston --config="$work/weston.ini" --backend=x11-backend.so --socket="$socket" \
     --width="${width:-1024}" --height="${height:-768}" --idle-time=0 >"$work/weston.log" 2>&1 &
