@@ -61,7 +61,10 @@ add_executable(tarvelo WIN32 ${_rc} ${_version_rc})
 # The icon file, for the installer's shortcut and installed-programs entry.
 set_property(TARGET tarvelo PROPERTY TARVELO_ICON_FILE ${_ico})
 target_include_directories(tarvelo PRIVATE ${PROJECT_SOURCE_DIR} ${_ico_dir})
-target_link_libraries(tarvelo PRIVATE tarvelo_app_globals tarvelo_app tarvelo_params tarvelo_res tarvelo_framework_win32_main)
+target_link_libraries(tarvelo PRIVATE tarvelo_app_globals tarvelo_app tarvelo_params tarvelo_res tarvelo_framework_win32_main
+  tarvelo_winsock_direct)
+# The PE header's time stamp: SOURCE_DATE_EPOCH, which the strip keeps.
+tarvelo_link_at_source_date(tarvelo)
 include(${PROJECT_SOURCE_DIR}/cmake/StrippedProgram.cmake)
 tarvelo_strip_after_link(tarvelo)
 install(TARGETS tarvelo RUNTIME DESTINATION bin)

@@ -15,6 +15,13 @@
 #                        limited broadcast address: the BOOTP client port.
 #   BIND_HELPER_MAX_DATAGRAM  the largest datagram the helper sends, in bytes:
 #                        a BOOTP message.
+#   TARVELO_HOMEPAGE_URL the project's web page, named in the AppStream
+#                        metadata (software centres link to it).
+#   TARVELO_UPSTREAM_FILES_URL  where the repository's files are served, as
+#                        they are on the default branch: the AppStream
+#                        metadata's screenshots are
+#                        <this>/docs/screenshots/<file>. Both defaults are
+#                        placeholders; a published package sets them.
 
 set(PROBE_COMMUNITY "public" CACHE STRING
     "SNMP community of the Verify request (1 to 91 printable ASCII characters)")
@@ -28,6 +35,20 @@ set(BIND_HELPER_DESTINATION_PORT "68" CACHE STRING
     "The one UDP port the port helper sends to, on 255.255.255.255")
 set(BIND_HELPER_MAX_DATAGRAM "576" CACHE STRING
     "The largest datagram the port helper sends, in bytes")
+
+set(TARVELO_HOMEPAGE_URL "https://tarvelo.example/" CACHE STRING
+    "The project's web page (AppStream metadata)")
+set(TARVELO_UPSTREAM_FILES_URL "https://tarvelo.example/source/raw/main" CACHE STRING
+    "Where the repository's files are served; screenshots are <this>/docs/screenshots/<file>")
+
+foreach(_url TARVELO_HOMEPAGE_URL TARVELO_UPSTREAM_FILES_URL)
+  if(NOT ${_url} MATCHES "^https?://[A-Za-z0-9._~:/?#@!$'()*+,;=%-]+$")
+    message(FATAL_ERROR
+      "${_url} must be an http:// or https:// address without spaces, quotes or <>&; "
+      "got \"${${_url}}\".")
+  endif()
+endforeach()
+string(REGEX REPLACE "/+$" "" TARVELO_UPSTREAM_FILES_URL_BASE "${TARVELO_UPSTREAM_FILES_URL}")
 
 string(LENGTH "${PROBE_COMMUNITY}" _community_length)
 if(_community_length LESS 1 OR _community_length GREATER 91)

@@ -36,11 +36,11 @@ set(TARVELO_WINE_ENVIRONMENT
   "WINEDEBUG=-all"
   "WINEDLLOVERRIDES=mscoree,mshtml=")
 
-add_test(NAME win32.wine.start COMMAND ${TARVELO_WINE_SESSION} start ${TARVELO_WINE_PREFIX})
+tarvelo_add_test(NAME win32.wine.start COMMAND ${TARVELO_WINE_SESSION} start ${TARVELO_WINE_PREFIX})
 set_tests_properties(win32.wine.start PROPERTIES
   FIXTURES_SETUP win32_wine
   TIMEOUT 300)
-add_test(NAME win32.wine.stop COMMAND ${TARVELO_WINE_SESSION} stop ${TARVELO_WINE_PREFIX})
+tarvelo_add_test(NAME win32.wine.stop COMMAND ${TARVELO_WINE_SESSION} stop ${TARVELO_WINE_PREFIX})
 set_tests_properties(win32.wine.stop PROPERTIES FIXTURES_CLEANUP win32_wine)
 
 # tarvelo_wine_test(<test name> <target> [LABELS ...] [TIMEOUT s]): runs the
@@ -50,7 +50,7 @@ function(tarvelo_wine_test name target)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
-  add_test(NAME ${name} COMMAND ${target} --gtest_color=no)
+  tarvelo_add_test(NAME ${name} COMMAND ${target} --gtest_color=no)
   set_tests_properties(${name} PROPERTIES
     FIXTURES_REQUIRED win32_wine
     ENVIRONMENT "${TARVELO_WINE_ENVIRONMENT}"

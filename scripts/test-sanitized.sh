@@ -31,7 +31,7 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}$report_option"
 
 output=$root/build/asan/sanitized-tests.xml
 status=0
-ctest --preset asan -j "$(nproc)" --output-junit "$output" \
+ctest --preset asan -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}" --output-junit "$output" \
     --test-output-size-passed 100000000 --test-output-size-failed 100000000 || status=$?
 
 shopt -s nullglob

@@ -12,4 +12,4 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 cmake --preset win32
 cmake --build --preset win32
-exec ctest --preset win32 -j "$(nproc)"
+exec ctest --preset win32 -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}"

@@ -7,7 +7,10 @@
 # fails. Run again, it installs nothing and rebuilds only what changed.
 #
 # A test without a time limit of its own fails after five minutes (the test
-# presets' timeout), so one hang cannot hold up CI.
+# presets' timeout), so one hang cannot hold up CI. Every test runs in a
+# network namespace of its own with loopback only (scripts/only-loopback.sh,
+# the launcher CTest puts in front of each). CTest runs as many tests at once
+# as there are cores, or CTEST_PARALLEL_LEVEL when set.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -20,7 +23,7 @@ cmake --build --preset default
 
 # 1. The default build (preset "default", build/default).
 echo "test: the default build"
-ctest --preset default -j "$(nproc)"
+ctest --preset default -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}"
 
 # 2. The same suite under AddressSanitizer, LeakSanitizer and
 #    UndefinedBehaviorSanitizer (preset "asan", build/asan); also fails on

@@ -20,6 +20,22 @@ set(TARVELO_MSI_UPGRADE_CODE 24055F88-FC47-41B0-A797-3A74D6D63DC2)
 # long as it holds them under the same path.
 set(TARVELO_MSI_PROGRAM_COMPONENT 3AB857BC-9577-4BBD-9463-A05954C70172)
 set(TARVELO_MSI_SOURCE ${CMAKE_CURRENT_LIST_DIR}/tarvelo.wxs)
+set(TARVELO_MSI_BUILD_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/BuildMsi.cmake)
+
+# The tool that sets the package code and the times of the summary
+# information (summary/SetSummaryInfo.cpp), compiled for the build machine
+# with its own compiler, once for every package of this build.
+set(TARVELO_MSI_SUMMARY_TOOL ${PROJECT_BINARY_DIR}/packaging/windows/set-summary-info)
+if(NOT TARGET tarvelo_msi_summary_tool)
+  set(_summary_source ${CMAKE_CURRENT_LIST_DIR}/summary/SetSummaryInfo.cpp)
+  add_custom_command(
+    OUTPUT ${TARVELO_MSI_SUMMARY_TOOL}
+    COMMAND ${TARVELO_HOST_CXX} -std=c++20 -O1 -Wall -Wextra ${_summary_source} -o ${TARVELO_MSI_SUMMARY_TOOL}
+    DEPENDS ${_summary_source}
+    COMMENT "Building the summary information tool of the Windows Installer packages"
+    VERBATIM)
+  add_custom_target(tarvelo_msi_summary_tool DEPENDS ${TARVELO_MSI_SUMMARY_TOOL})
+endif()
 
 function(tarvelo_add_msi target)
   cmake_parse_arguments(PARSE_ARGV 1 MSI "" "OUTPUT_DIR;VERSION" "")
@@ -34,30 +50,43 @@ function(tarvelo_add_msi target)
   set(stage ${MSI_OUTPUT_DIR}/files)
   set(icon $<TARGET_PROPERTY:tarvelo,TARVELO_ICON_FILE>)
 
-  # wixl finds the files named in the source beside it: the source and the
-  # files are staged together, under the names the package gives them.
-  file(MAKE_DIRECTORY ${stage})
+  # The build step (BuildMsi.cmake) stages the source and the files beside
+  # each other, as wixl wants them, runs wixl and sets the summary's package
+  # code and times; what it needs comes in a script of settings, written
+  # here (it holds the program's and the icon's paths, known at generation).
+  set(settings ${MSI_OUTPUT_DIR}/msi-build-settings.cmake)
+  set(stage_files "${TARVELO_MSI_SOURCE}=tarvelo.wxs"
+                  "$<TARGET_FILE:tarvelo>=${TARVELO_PROGRAM_FILE}"
+                  "${icon}=program.ico")
+  set(defines
+    ProductCode=${product_code}
+    UpgradeCode=${TARVELO_MSI_UPGRADE_CODE}
+    ProductName=${TARVELO_PRODUCT_NAME}
+    Version=${MSI_VERSION}
+    Publisher=${TARVELO_PACKAGE_PUBLISHER}
+    Description=${TARVELO_PRODUCT_DESCRIPTION}
+    ProgramFile=${TARVELO_PROGRAM_FILE}
+    ProgramComponentGuid=${TARVELO_MSI_PROGRAM_COMPONENT}
+    IconFile=program.ico)
+  file(GENERATE OUTPUT ${settings} CONTENT
+"set(WIXL [==[${TARVELO_WIXL}]==])
+set(SET_SUMMARY_INFO [==[${TARVELO_MSI_SUMMARY_TOOL}]==])
+set(STAGE [==[${stage}]==])
+set(MSI [==[${msi}]==])
+set(SOURCE_DATE_EPOCH [==[${TARVELO_SOURCE_DATE_EPOCH}]==])
+set(UPGRADE_CODE [==[${TARVELO_MSI_UPGRADE_CODE}]==])
+set(STAGE_FILES [==[${stage_files}]==])
+set(DEFINES [==[${defines}]==])
+")
   add_custom_command(
     OUTPUT ${msi}
-    COMMAND ${CMAKE_COMMAND} -E copy ${TARVELO_MSI_SOURCE} ${stage}/tarvelo.wxs
-    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:tarvelo> ${stage}/${TARVELO_PROGRAM_FILE}
-    COMMAND ${CMAKE_COMMAND} -E copy ${icon} ${stage}/program.ico
-    COMMAND ${TARVELO_WIXL} --arch x86
-            -D ProductCode=${product_code}
-            -D UpgradeCode=${TARVELO_MSI_UPGRADE_CODE}
-            -D ProductName=${TARVELO_PRODUCT_NAME}
-            -D Version=${MSI_VERSION}
-            -D Publisher=${TARVELO_PACKAGE_PUBLISHER}
-            -D Description=${TARVELO_PRODUCT_DESCRIPTION}
-            -D ProgramFile=${TARVELO_PROGRAM_FILE}
-            -D ProgramComponentGuid=${TARVELO_MSI_PROGRAM_COMPONENT}
-            -D IconFile=program.ico
-            -o ${msi} tarvelo.wxs
-    WORKING_DIRECTORY ${stage}
-    DEPENDS ${TARVELO_MSI_SOURCE} tarvelo ${icon}
+    COMMAND ${CMAKE_COMMAND} -DSETTINGS=${settings} -P ${TARVELO_MSI_BUILD_SCRIPT}
+    DEPENDS ${TARVELO_MSI_SOURCE} tarvelo ${icon} ${TARVELO_MSI_SUMMARY_TOOL}
+            ${TARVELO_MSI_BUILD_SCRIPT} ${settings}
     COMMENT "Building the Windows Installer package ${TARVELO_PROGRAM_NAME}-${MSI_VERSION}-x86.msi"
     VERBATIM)
   add_custom_target(${target} ALL DEPENDS ${msi})
+  add_dependencies(${target} tarvelo_msi_summary_tool)
 
   string(CONCAT facts
     "msi=${msi}\n"
@@ -69,6 +98,7 @@ function(tarvelo_add_msi target)
     "description=${TARVELO_PRODUCT_DESCRIPTION}\n"
     "program_file=${TARVELO_PROGRAM_FILE}\n"
     "program=$<TARGET_FILE:tarvelo>\n"
-    "icon=${icon}\n")
+    "icon=${icon}\n"
+    "source_date_epoch=${TARVELO_SOURCE_DATE_EPOCH}\n")
   file(GENERATE OUTPUT ${MSI_OUTPUT_DIR}/msi-facts.txt CONTENT "${facts}")
 endfunction()

@@ -1,25 +1,23 @@
 // The tool's Admin > Configure run again and again in one process, on the
-// headless window system: the program the helper tests run as an ordinary
-// user inside a private network (HelperConfigureTest.cpp, and beside the
-// installed helper, InstalledPackageTest.cpp).
+// headless window system and on the sockets layer as the program links it
+// (no call log, no scheduled failure): the program the helper tests run as
+// an ordinary user inside a private network (HelperConfigureTest.cpp, and
+// beside the installed helper, InstalledPackageTest.cpp). What it sent is
+// counted where it arrives, by the tests' unit stand-in.
 //
 //   install_configure_cycles <count> <ip address> <subnet mask> <gateway> <hardware address>
 //
 // Each cycle opens the parameters dialog, types the four fields, presses Go
 // and lets the broadcast run. Writes one line per message box shown
-// ("box <cycle> <text>"), one per cycle that did not send five datagrams
-// ("short <cycle> sent=<n>"), and what the process holds after the first
-// cycle and after the last:
+// ("box <cycle> <text>"), and what the process holds after the first cycle,
+// after the hundredth (when it runs that many) and after the last:
 //   held after=<cycle> descriptors=<n> children=<n> resident-kb=<n>
-// then "cycles=<count> sent=<datagrams sent> boxes=<boxes shown>".
+// then "cycles=<count> boxes=<boxes shown>".
 #include "app/UnitToolApp.h"
-#include "net/BootpReply.h"
-#include "net/ConfigurationBroadcast.h"
 #include "params/UnitParamsDialog.h"
 #include "res/Resource.h"
 
 #include <framework/Testing.h>
-#include <winsock/Testing.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +26,11 @@
 #include <string>
 
 namespace {
+
+// The cycle after which the process is measured again, beside the first and
+// the last: the last is compared with it, so that what the first cycles
+// leave once (a buffer grown to its size) does not hide a growth per call.
+constexpr int kSettledCycle = 100;
 
 int CountEntries(const char* directory) {
     DIR* dir = ::opendir(directory);
@@ -76,13 +79,6 @@ void ReportHeld(int cycle, const Held& held) {
                 held.residentKb);
 }
 
-int SuccessfulSends() {
-    int sent = 0;
-    for (const auto& record : ws::testing::CallLog())
-        if (record.call == ws::testing::Call::sendto && record.result == int(bootp::kReplySize)) ++sent;
-    return sent;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -118,19 +114,17 @@ int main(int argc, char** argv) {
     // itself touches (the stream buffers) is resident at both measurements.
     Measure();
     Held afterFirst{};
-    long sent = 0;
+    Held settled{};
     for (cycle = 1; cycle <= count; ++cycle) {
-        ws::testing::ResetCallLog();
         frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_ADMIN_CONFIGURE, 0), 0);
-        const int sends = SuccessfulSends();
-        sent += sends;
-        if (sends != bootp::kSendCount) std::printf("short %d sent=%d\n", cycle, sends);
         if (cycle == 1) afterFirst = Measure();
+        if (cycle == kSettledCycle) settled = Measure();
     }
     const Held atEnd = Measure();
     ReportHeld(1, afterFirst);
+    if (count > kSettledCycle) ReportHeld(kSettledCycle, settled);
     ReportHeld(count, atEnd);
-    std::printf("cycles=%d sent=%ld boxes=%ld\n", count, sent, boxes);
+    std::printf("cycles=%d boxes=%ld\n", count, boxes);
     std::fflush(stdout);
     frame->DestroyWindow();
     return 0;

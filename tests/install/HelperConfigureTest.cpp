@@ -14,7 +14,8 @@
 // - with the helper installed beside it, closed to the group and granted the
 //   right, 1,000 Configures in a row of a member each send their five replies
 //   from port 67, and the process holds as many descriptors and children, and
-//   as much memory, at the end as after the first.
+//   as much memory, at the end as after the first and after the hundredth:
+//   the sockets layer the program links keeps nothing per call.
 #include "GoldenReplies.h"
 #include "InstallSupport.h"
 #include "OrdinaryUser.h"
@@ -52,10 +53,13 @@ using namespace std::chrono_literals;
 using install::AsOrdinaryUser;
 
 constexpr int kSoakCycles = 1000;
+constexpr int kSettledCycle = 100;  // measured too (ConfigureCycles.cpp)
 constexpr int kRepliesPerCycle = 5;
-// Resident memory is the same at both measurements; the four pages allowed
+// Resident memory is the same at each measurement; the four pages allowed
 // are for a page the kernel or the C library may touch once more, and are
-// less than what 999 cycles leave behind if each keeps 17 bytes.
+// less than what the 900 cycles after the hundredth leave behind if each
+// keeps 19 bytes (a log of the socket calls, at 16 bytes a call, would keep
+// some 170 a Configure).
 constexpr long kResidentSlackKb = 16;
 
 // Where an install puts the program and the helper, below a prefix.
@@ -121,9 +125,8 @@ struct Held {
 
 // What the program printed (see ConfigureCycles.cpp).
 struct CyclesOutput {
-    std::vector<std::string> boxes;   // "<cycle> <text>"
-    std::vector<std::string> short_;  // cycles that did not send five
-    std::map<int, Held> held;         // by cycle
+    std::vector<std::string> boxes;  // "<cycle> <text>"
+    std::map<int, Held> held;        // by cycle
     std::string summary;
 };
 
@@ -134,8 +137,6 @@ CyclesOutput ParseOutput(const std::string& text) {
         std::smatch m;
         if (line.starts_with("box "))
             out.boxes.push_back(line.substr(4));
-        else if (line.starts_with("short "))
-            out.short_.push_back(line.substr(6));
         else if (line.starts_with("cycles="))
             out.summary = line;
         else if (std::regex_match(line, m, held))
@@ -247,7 +248,7 @@ TEST_F(HelperConfigure, WithoutAHelperItMayUseShowsBindErrorThenAccessAsBefore) 
         const auto logName = "cycles-" + std::to_string(i) + ".log";
         const auto out = Run(cases[i].program, 1, logName, 60s);
         EXPECT_EQ(out.boxes, kRefusedBoxes);
-        EXPECT_EQ(out.summary, "cycles=1 sent=0 boxes=2");
+        EXPECT_EQ(out.summary, "cycles=1 boxes=2");
         // The hint names the group only when the helper is there and closed to the user.
         const bool forWantOfTheGroup = cases[i].forWantOfTheGroup;
         EXPECT_EQ(LinesEqualTo(Log(logName + ".errors"), TARVELO_HELPER_HINT), forWantOfTheGroup ? 1 : 0)
@@ -276,7 +277,7 @@ TEST_F(HelperConfigure, AMemberOfTheHelpersGroupSendsTheReplies) {
 
     const auto out = Run(program, 1, "member.log", 60s, /*inGroup=*/true);
     EXPECT_EQ(out.boxes, std::vector<std::string>{});
-    EXPECT_EQ(out.summary, "cycles=1 sent=5 boxes=0");
+    EXPECT_EQ(out.summary, "cycles=1 boxes=0");
     EXPECT_EQ(Log("member.log.errors"), "");
     ASSERT_TRUE(netns::WaitUntil([&] { return unit.Record().datagrams.size() >= 5; }, 10s));
     const auto record = unit.Record();
@@ -337,13 +338,11 @@ TEST_F(HelperConfigure, ThousandConfiguresThroughTheHelperSendEveryReplyAndLeave
 
     const auto out = Run(program, kSoakCycles, "soak.log", 240s, /*inGroup=*/true);
     EXPECT_EQ(out.boxes, std::vector<std::string>{});
-    EXPECT_EQ(out.short_, std::vector<std::string>{});
-    EXPECT_EQ(out.summary, "cycles=" + std::to_string(kSoakCycles) +
-                               " sent=" + std::to_string(kSoakCycles * kRepliesPerCycle) + " boxes=0");
+    EXPECT_EQ(out.summary, "cycles=" + std::to_string(kSoakCycles) + " boxes=0");
 
-    ASSERT_EQ(out.held.count(1), 1u) << Log("soak.log");
-    ASSERT_EQ(out.held.count(kSoakCycles), 1u) << Log("soak.log");
+    for (const int cycle : {1, kSettledCycle, kSoakCycles}) ASSERT_EQ(out.held.count(cycle), 1u) << Log("soak.log");
     const Held first = out.held.at(1);
+    const Held settled = out.held.at(kSettledCycle);
     const Held last = out.held.at(kSoakCycles);
     EXPECT_GT(first.descriptors, 0);
     EXPECT_EQ(last.descriptors, first.descriptors);
@@ -352,12 +351,15 @@ TEST_F(HelperConfigure, ThousandConfiguresThroughTheHelperSendEveryReplyAndLeave
 #ifdef TARVELO_LEAK_CHECK
     // The sanitizers keep freed memory in quarantine, so the resident size
     // grows by design; LeakSanitizer checks for leaks at the program's end.
-    std::cout << "resident memory after the first cycle " << first.residentKb << " kB, at the end " << last.residentKb
+    std::cout << "resident memory after cycle 1 " << first.residentKb << " kB, " << kSettledCycle << " "
+              << settled.residentKb << " kB, " << kSoakCycles << " " << last.residentKb
               << " kB (not compared in a sanitized build)\n";
 #else
+    std::cout << "resident memory after cycle 1 " << first.residentKb << " kB, " << kSettledCycle << " "
+              << settled.residentKb << " kB, " << kSoakCycles << " " << last.residentKb << " kB\n";
     EXPECT_GT(first.residentKb, 0);
-    EXPECT_LE(last.residentKb, first.residentKb + kResidentSlackKb)
-        << "resident memory after the first cycle " << first.residentKb << " kB, at the end " << last.residentKb;
+    EXPECT_LE(last.residentKb, settled.residentKb + kResidentSlackKb);
+    EXPECT_LE(last.residentKb, first.residentKb + kResidentSlackKb);
 #endif
 
     // Every reply reached the unit, from port 67, as the golden one.

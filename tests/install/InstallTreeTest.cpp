@@ -1,6 +1,7 @@
 // `cmake --install <build> --prefix <temporary prefix>`: every file where it
 // belongs, nothing else; the desktop entry, the icons, the manual page and
-// the documents as a desktop and Debian expect them.
+// the documents as a desktop and Debian expect them; the AppStream metadata
+// as software centres read it.
 #include "InstallSupport.h"
 
 #include "IconImage.h"
@@ -38,6 +39,11 @@ protected:
     }
 
     std::string Installed(const std::string& relative) const { return m_prefix + "/" + relative; }
+    // The desktop entry and the AppStream metadata, both named by the program's id.
+    std::string DesktopEntry() const {
+        return "share/applications/" + install::PackageFacts().at("app_id") + ".desktop";
+    }
+    std::string Metainfo() const { return "share/metainfo/" + install::PackageFacts().at("app_id") + ".metainfo.xml"; }
 
     // The manifest's one entry that ends with `suffix`.
     std::string ManifestEntry(const std::string& suffix) const {
@@ -60,7 +66,8 @@ TEST_F(InstallTree, PutsEveryFileWhereItBelongsAndNothingElse) {
     const std::vector<std::string> expected{
         "bin/tarvelo",
         "libexec/tarvelo/bind-udp-port",
-        "share/applications/tarvelo.desktop",
+        DesktopEntry(),
+        Metainfo(),
         "share/man/man1/tarvelo.1.gz",
         "share/doc/tarvelo/copyright",
         "share/doc/tarvelo/changelog.Debian.gz",
@@ -113,7 +120,7 @@ TEST_F(InstallTree, HelperNeedsOnlyTheCLibrary) {
 }
 
 TEST_F(InstallTree, DesktopEntryIsValidAndNamesTheProgramAndIcon) {
-    const auto entry = Installed("share/applications/tarvelo.desktop");
+    const auto entry = Installed(DesktopEntry());
     if (!install::HaveProgram("desktop-file-validate"))
         GTEST_SKIP() << "desktop-file-validate is not installed (package desktop-file-utils)";
     const netns::Argv validate{"desktop-file-validate", entry};
@@ -141,6 +148,44 @@ TEST_F(InstallTree, DesktopEntryIsValidAndNamesTheProgramAndIcon) {
     // Exec and Icon name what the install holds.
     EXPECT_TRUE(fs::exists(Installed("bin/" + keys["Exec"])));
     EXPECT_TRUE(fs::exists(Installed("share/icons/hicolor/32x32/apps/" + keys["Icon"] + ".png")));
+}
+
+// What software centres show: valid for appstreamcli without an error or a
+// warning (without the network: the screenshots are not fetched), the id and
+// launchable the desktop entry's, the binary the installed program, and each
+// picture of docs/screenshots as its upstream address.
+TEST_F(InstallTree, MetainfoValidatesAndNamesTheDesktopEntryTheProgramAndTheScreenshots) {
+    if (!install::HaveProgram("appstreamcli")) GTEST_SKIP() << "appstreamcli is not installed (package appstream)";
+    const auto facts = install::PackageFacts();
+    const auto metainfo = Installed(Metainfo());
+    const netns::Argv validate{"appstreamcli", "validate", "--no-net", "--no-color", metainfo};
+    const auto result = netns::RunProgram(validate, {"LC_ALL=C"});
+    EXPECT_EQ(result.exitCode, 0) << install::Explain(validate, result);
+    for (const auto& line : install::Lines(result.Both())) {
+        EXPECT_THAT(line, ::testing::Not(StartsWith("E:"))) << line;
+        EXPECT_THAT(line, ::testing::Not(StartsWith("W:"))) << line;
+    }
+
+    const auto xml = netns::ReadFile(metainfo);
+    const auto& id = facts.at("app_id");
+    EXPECT_THAT(xml, HasSubstr("<id>" + id + "</id>"));
+    EXPECT_THAT(xml, HasSubstr("<launchable type=\"desktop-id\">" + id + ".desktop</launchable>"));
+    EXPECT_TRUE(fs::exists(Installed(DesktopEntry())));
+    EXPECT_THAT(xml, HasSubstr("<binary>tarvelo</binary>"));
+    EXPECT_TRUE(fs::exists(Installed("bin/tarvelo")));
+    EXPECT_THAT(xml, HasSubstr("<metadata_license>MIT</metadata_license>"));
+    EXPECT_THAT(xml, HasSubstr("<project_license>MIT</project_license>"));
+    EXPECT_THAT(xml, HasSubstr("<content_rating type=\"oars-1.1\"/>"));
+
+    std::set<std::string> shown;
+    const std::regex image(R"(<image>([^<]*)</image>)");
+    for (std::sregex_iterator it(xml.begin(), xml.end(), image), end; it != end; ++it) shown.insert((*it)[1]);
+    std::set<std::string> pictures;
+    for (const auto& file : fs::directory_iterator(facts.at("screenshots_dir")))
+        if (file.path().extension() == ".png")
+            pictures.insert(facts.at("screenshot_url") + "/" + file.path().filename().string());
+    ASSERT_FALSE(pictures.empty());
+    EXPECT_EQ(shown, pictures);
 }
 
 TEST_F(InstallTree, IconsAreTheFrameIconAtEachSize) {

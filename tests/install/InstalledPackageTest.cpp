@@ -7,7 +7,8 @@
 // binds no privileged port; a group member's Configure inside a private
 // network sends its five golden replies from port 67, another user sees the
 // refusal and the hint line; a hostile member never shares port 67 with a
-// DHCP server; purging removes every file and the statoverride.
+// DHCP server; purging removes every file and the statoverride; software
+// centres find the installed package's AppStream entry.
 //
 // These tests change the system. They take the lock "dpkg" (one at a time
 // within a run) and a lock file of the machine (one at a time across build
@@ -323,6 +324,37 @@ TEST_F(InstalledPackage, ProgramStartsUnderTheOffscreenPlatform) {
     program.Stop();
 }
 
+// What a software centre reads: the AppStream cache, built afresh (into a
+// cache directory of the test's own, so the machine's cache is left as it
+// is) from the metadata installed on this machine, holds the package's entry
+// under its id, with its name and summary, and names it for the program.
+TEST_F(InstalledPackage, SoftwareCentresFindItsAppStreamEntry) {
+    if (!install::HaveProgram("appstreamcli")) GTEST_SKIP() << "appstreamcli is not installed (package appstream)";
+    const auto facts = install::PackageFacts();
+    const auto& id = facts.at("app_id");
+    netns::TempDir cache;
+    const std::vector<std::string> environment{"LC_ALL=C"};
+    const netns::Argv refresh{"appstreamcli", "refresh-cache", "--force", "--cachepath", cache.Path()};
+    const auto refreshed = netns::RunProgram(refresh, environment);
+    ASSERT_EQ(refreshed.exitCode, 0) << install::Explain(refresh, refreshed);
+
+    const netns::Argv get{"appstreamcli", "get", "--no-color", "--cachepath", cache.Path(), id};
+    const auto entry = netns::RunProgram(get, environment);
+    ASSERT_EQ(entry.exitCode, 0) << install::Explain(get, entry);
+    const auto lines = install::Lines(entry.output);
+    EXPECT_THAT(lines, ::testing::Contains("Identifier: " + id + " [desktop-application]")) << entry.output;
+    EXPECT_THAT(lines, ::testing::Contains("Name: Tarvelo")) << entry.output;
+    EXPECT_THAT(lines, ::testing::Contains(::testing::StartsWith("Summary: Give a network unit its IP settings")))
+        << entry.output;
+
+    const auto binary = fs::path(m_package.Program()).filename().string();
+    const netns::Argv provides{"appstreamcli", "what-provides", "--no-color", "--cachepath", cache.Path(), "bin", binary};
+    const auto provider = netns::RunProgram(provides, environment);
+    ASSERT_EQ(provider.exitCode, 0) << install::Explain(provides, provider);
+    EXPECT_THAT(install::Lines(provider.output), ::testing::Contains("Identifier: " + id + " [desktop-application]"))
+        << provider.output;
+}
+
 TEST_F(InstalledPackage, RemovingAndPurgingLeaveNothingBehind) {
     const auto files = install::PackageFiles(m_package.Name());
     std::vector<std::string> regular;
@@ -534,12 +566,12 @@ TEST_F(InstalledHelper, AnotherUserSeesTheRefusalAndTheHintAMemberSendsTheGolden
     const auto other = Configure(/*member=*/false);
     EXPECT_EQ(other.exitCode, 0) << other.Both();
     EXPECT_THAT(other.output, HasSubstr("box 1 Bind error\nbox 1 WSAEACCES:\n"));
-    EXPECT_THAT(other.output, HasSubstr("cycles=1 sent=0 boxes=2"));
+    EXPECT_THAT(other.output, HasSubstr("cycles=1 boxes=2"));
     EXPECT_EQ(other.errors, std::string(TARVELO_HELPER_HINT) + "\n");
 
     const auto member = Configure(/*member=*/true);
     EXPECT_EQ(member.exitCode, 0) << member.Both();
-    EXPECT_THAT(member.output, HasSubstr("cycles=1 sent=5 boxes=0"));
+    EXPECT_THAT(member.output, HasSubstr("cycles=1 boxes=0"));
     EXPECT_EQ(member.errors, "");
     ASSERT_TRUE(netns::WaitUntil([&] { return unit.Record().datagrams.size() >= 5; }, 30s));
     const auto record = unit.Record();

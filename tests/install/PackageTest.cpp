@@ -55,7 +55,7 @@ struct Entry {
 };
 
 TEST_F(Package, HoldsTheInstallTreeUnderUsrOwnedByRoot) {
-    // "-rw-r--r-- root/root  266 2026-12-18 15:30 ./usr/share/applications/tarvelo.desktop"
+    // "-rw-r--r-- root/root  266 2026-12-18 15:30 ./usr/share/applications/example.tarvelo.Tarvelo.desktop"
     const std::regex line(R"(^([-dl][-rwxsStT]{9}) (\S+)\s+\d+ \S+ \S+ \.(/\S*?)/?( -> .*)?$)");
     std::map<std::string, Entry> files;
     std::set<std::string> dirs;

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 
@@ -180,6 +181,11 @@ std::string HowItEnded(int status) {
 }  // namespace
 
 std::string EnterPrivateNetwork(const Options& options) {
+    // The test's own launcher could make no private network (and says why):
+    // nothing that broadcasts runs on this machine's network.
+    if (const char* why = std::getenv("TARVELO_NO_ISOLATION"); why != nullptr && *why != '\0') {
+        return std::string("not run on this machine's network: the test launcher found ") + why;
+    }
     const uid_t uid = ::getuid();
     const gid_t gid = ::getgid();
     std::string why;

@@ -4,14 +4,24 @@ namespace layer {
 
 void Started::SetUp() {
     ws::testing::ClearFailures();
-    ASSERT_EQ(ws::testing::StartCount(), 0);
+    ASSERT_EQ(ws::testing::StartCount(), 0) << "start-ups left counted by an earlier case";
     ASSERT_EQ(WSAStartup(kVersion11, &data_), 0);
     ws::testing::ResetCallLog();
 }
 
 void Started::TearDown() {
     ws::testing::ClearFailures();
-    while (ws::testing::StartCount() > 0) WSACleanup();
+    TakeBackEveryStart();
+}
+
+void TakeBackEveryStart() {
+    for (int left = ws::testing::StartCount(); left > 0; left = ws::testing::StartCount()) {
+        if (WSACleanup() != 0) {
+            ADD_FAILURE() << "WSACleanup failed with " << WSAGetLastError() << " while the layer counts " << left
+                          << " start-up(s): the system's start count and the layer's differ";
+            return;
+        }
+    }
 }
 
 SOCKET BoundLoopbackSocket(u_short* port) {

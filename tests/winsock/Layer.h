@@ -22,6 +22,11 @@ protected:
     WSADATA data_ = {};
 };
 
+// WSACleanup until the layer counts no start-up. A clean-up that fails (the
+// system counts fewer start-ups than the layer) fails the test and ends it,
+// rather than calling again for ever.
+void TakeBackEveryStart();
+
 // A UDP socket bound to 127.0.0.1 on a port the system chose; INVALID_SOCKET
 // (and a test failure) if any step failed.
 SOCKET BoundLoopbackSocket(u_short* port);

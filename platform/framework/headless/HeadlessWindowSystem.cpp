@@ -182,7 +182,13 @@ int HeadlessWindowSystem::RunMessageLoop() {
     // Nothing can arrive from outside: paint what is pending and end with the
     // quit message if one was posted, else at once with -1.
     PaintPending();
+    m_postedQuit.reset();
     return fw::backend::TakePostedQuit().value_or(-1);
+}
+
+void HeadlessWindowSystem::TakePostedQuit() {
+    m_postedQuit.reset();
+    fw::backend::TakePostedQuit();
 }
 
 }  // namespace fw::headless

@@ -12,6 +12,7 @@
 #include <framework/backend/WindowRegistry.h>
 #include <framework/backend/WindowSystem.h>
 
+#include <optional>
 #include <vector>
 
 namespace fw::headless {
@@ -82,7 +83,10 @@ public:
     int MessageBox(NativeWindow* owner, const CString& text, const CString& caption, UINT type,
                    const std::vector<HWND>& blocked) override;
     int RunMessageLoop() override;
-    void PostQuit(int) override {}
+    void PostQuit(int exitCode) override { m_postedQuit = exitCode; }
+    // The quit posted while it served, until a message loop takes it.
+    std::optional<int> PostedQuit() const { return m_postedQuit; }
+    void TakePostedQuit();
     void ReleaseFont(const LogicalFont& font) override;
 
 private:
@@ -91,6 +95,7 @@ private:
     fw::testing::MessageBoxHandler m_messageBoxHandler;
     fw::testing::DialogDriver m_dialogDriver;
     std::vector<fw::testing::PaintCall> m_paintLog;
+    std::optional<int> m_postedQuit;
 };
 
 // The one headless system, never destroyed. Linking this library installs it.

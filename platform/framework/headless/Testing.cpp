@@ -2,9 +2,10 @@
 // user gives it.
 #include "HeadlessWindowSystem.h"
 
-#include <framework/backend/ApplicationName.h>
-
+#include <framework/CWinApp.h>
 #include <framework/CWnd.h>
+
+#include <memory>
 
 namespace fw::testing {
 
@@ -27,6 +28,31 @@ bool MenuHasEnabledItem(std::span<const MenuItemResource> items, UINT id) {
     return false;
 }
 
+// The application's name as a test gives it: on the application object, as
+// the entry point names it, or, while there is none, on a stand-in object of
+// this library's.
+struct GivenName {
+    CString name;
+    CWinApp* app = nullptr;    // the object named
+    LPCTSTR before = nullptr;  // its name before
+    std::unique_ptr<CWinApp> standIn;
+};
+
+GivenName& Given() {
+    static GivenName* given = new GivenName;
+    return *given;
+}
+
+void TakeNameBack() {
+    GivenName& given = Given();
+    if (given.standIn)
+        given.standIn.reset();
+    else if (given.app && AfxGetApp() == given.app)
+        given.app->m_pszAppName = given.before;
+    given.app = nullptr;
+    given.before = nullptr;
+}
+
 }  // namespace
 
 void SetMessageBoxHandler(MessageBoxHandler handler) { HeadlessSystem().SetMessageBoxHandler(std::move(handler)); }
@@ -40,12 +66,25 @@ void Reset() {
     system.SetMessageBoxHandler(nullptr);
     system.SetDialogDriver(nullptr);
     system.ClearPaintLog();
-    fw::backend::TakePostedQuit();
-    fw::backend::SetApplicationName(nullptr);
+    system.TakePostedQuit();
+    TakeNameBack();
     system.SetDefaultClientSize(HeadlessWindowSystem::kDefaultWidth, HeadlessWindowSystem::kDefaultHeight);
 }
 
-void SetApplicationName(LPCTSTR name) { fw::backend::SetApplicationName(name); }
+void SetApplicationName(LPCTSTR name) {
+    TakeNameBack();
+    if (!name) return;
+    GivenName& given = Given();
+    given.name = name;
+    if (CWinApp* app = AfxGetApp()) {
+        given.app = app;
+        given.before = app->m_pszAppName;
+        app->m_pszAppName = given.name;
+    } else {
+        given.standIn = std::make_unique<CWinApp>(name);
+        given.app = given.standIn.get();
+    }
+}
 
 void SetDefaultClientSize(int width, int height) { HeadlessSystem().SetDefaultClientSize(width, height); }
 
@@ -106,6 +145,6 @@ bool UserClose(HWND window) {
     return fw::backend::DeliverClose(window);
 }
 
-std::optional<int> PostedQuit() { return fw::backend::PostedQuit(); }
+std::optional<int> PostedQuit() { return HeadlessSystem().PostedQuit(); }
 
 }  // namespace fw::testing

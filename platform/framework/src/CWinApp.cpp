@@ -51,8 +51,8 @@ LPCTSTR AfxGetAppName() {
     CWinApp* app = TheApp();
     if (app && app->m_pszAppName) return app->m_pszAppName;
     // Before the entry point has named the application (tests): the
-    // executable's name, computed once.
+    // executable's name.
     static CString* fallback = new CString;
-    *fallback = fw::detail::DefaultApplicationName();
+    *fallback = fw::backend::ExecutableBaseName();
     return *fallback;
 }

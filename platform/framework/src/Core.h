@@ -1,7 +1,6 @@
 // The core's own state and helpers shared by its source files.
 #pragma once
 
-#include <framework/backend/ApplicationName.h>
 #include <framework/backend/DialogLayout.h>
 #include <framework/backend/ExecutableName.h>
 #include <framework/backend/Input.h>
@@ -29,10 +28,6 @@ void PostQuit(int exitCode);
 std::optional<int>& PostedQuit();
 int LastQuitCode();
 void SetLastQuitCode(int exitCode);
-
-// The executable's file name without directory and extension, or the name
-// given to fw::backend::SetApplicationName.
-CString DefaultApplicationName();
 
 // Serves while no window system is installed: makes no windows, answers message boxes with IDOK at once, and its message
 // loop ends with the quit posted, else -1.

@@ -4,6 +4,7 @@
 
 #include "ResourceDescs.h"
 #include "Win32PaintSurface.h"
+#include "Win32Windows.h"
 
 #include <framework/backend/Input.h>
 #include <framework/backend/Quit.h>
@@ -19,11 +20,6 @@ struct Win32Window final : fw::backend::WindowImpl {
 };
 
 Win32Window* Of(const NativeWindow& window) { return dynamic_cast<Win32Window*>(window.impl.get()); }
-
-sys::Window HandleOf(const NativeWindow& window) {
-    const Win32Window* w = Of(window);
-    return w ? w->handle : nullptr;
-}
 
 // The owner's system window, when the owner is a window of this system.
 sys::Window OwnerHandle(const NativeWindow& window, const fw::backend::WindowSystem* system) {
@@ -225,9 +221,9 @@ const std::string& ScopedWin32WindowSystem::Reason() const {
     return m_reason;
 }
 
-void* SystemWindowOf(HWND window) {
-    if (!fw::backend::IsWindow(window)) return nullptr;
-    return HandleOf(*window);
+sys::Window HandleOf(const NativeWindow& window) {
+    const Win32Window* w = Of(window);
+    return w ? w->handle : nullptr;
 }
 
 }  // namespace fw::win32

@@ -1,5 +1,5 @@
-// The socket calls of Windows Sockets 1.1 on POSIX sockets, with the Windows
-// Sockets meanings where POSIX differs:
+// The socket calls of Windows Sockets 1.1 on POSIX sockets (Calls.h), with
+// the Windows Sockets meanings where POSIX differs:
 // - while the start count is 0 every call fails with WSANOTINITIALISED;
 // - a handle that is not a socket of this layer fails with WSAENOTSOCK and is
 //   never handed to the system;
@@ -12,8 +12,9 @@
 //   refuses is made by the port helper where one is installed (PortHelper.h);
 // - system failures are translated by the errno table.
 //
-// Order of the checks in each call: the start count, then a failure a test
-// scheduled, then the handle, then the arguments, then the system.
+// Order of the checks in each call: the start count, then the handle, then
+// the arguments, then the system.
+#include "Calls.h"
 #include "ErrnoTable.h"
 #include "Outcome.h"
 #include "PortHelper.h"
@@ -23,7 +24,7 @@
 #include <cstring>
 #include <optional>
 
-namespace ws::inline api {
+namespace ws::calls {
 
 namespace {
 
@@ -31,7 +32,6 @@ using detail::Fail;
 using detail::Outcome;
 using detail::Succeed;
 using posix::SocketKind;
-using testing::Call;
 
 constexpr int kAddressLength = int(sizeof(sockaddr_in));
 
@@ -41,15 +41,14 @@ Outcome FromSystem(int systemError, int result = 0) {
 
 // The steps that every call on an existing socket shares, then `body`.
 template <class Body>
-int OnSocket(Call call, SOCKET s, Body body) {
+int OnSocket(SOCKET s, Body body) {
     const Outcome outcome = [&]() -> Outcome {
         if (detail::StartCount() == 0) return Fail(WSANOTINITIALISED);
-        if (const auto injected = detail::TakeInjectedFailure(call)) return Fail(*injected);
         const std::optional<SocketKind> kind = detail::FindSocket(s);
         if (!kind) return Fail(WSAENOTSOCK);
         return body(int(s), *kind);
     }();
-    return detail::Finish(call, s, outcome);
+    return detail::Finish(outcome);
 }
 
 // A caller's address: 0 and the endpoint, or the error code.
@@ -95,7 +94,6 @@ SOCKET socket(int af, int type, int protocol) {
     SOCKET made = INVALID_SOCKET;
     const Outcome outcome = [&]() -> Outcome {
         if (detail::StartCount() == 0) return Fail(WSANOTINITIALISED);
-        if (const auto injected = detail::TakeInjectedFailure(Call::socket)) return Fail(*injected);
         if (af != AF_INET) return Fail(WSAEAFNOSUPPORT);
         SocketKind kind;
         if (type == SOCK_DGRAM) {
@@ -111,19 +109,19 @@ SOCKET socket(int af, int type, int protocol) {
         made = SOCKET(fd);
         return Succeed();
     }();
-    detail::Finish(Call::socket, made, outcome);
+    detail::Finish(outcome);
     return made;
 }
 
 int closesocket(SOCKET s) {
-    return OnSocket(Call::closesocket, s, [&](int fd, SocketKind) -> Outcome {
+    return OnSocket(s, [&](int fd, SocketKind) -> Outcome {
         if (!detail::TakeSocket(s)) return Fail(WSAENOTSOCK);  // closed meanwhile by another thread
         return FromSystem(posix::CloseSocket(fd));
     });
 }
 
 int setsockopt(SOCKET s, int level, int optname, const char* optval, int optlen) {
-    return OnSocket(Call::setsockopt, s, [&](int fd, SocketKind) -> Outcome {
+    return OnSocket(s, [&](int fd, SocketKind) -> Outcome {
         if (level != SOL_SOCKET) return Fail(WSAEINVAL);
         posix::Option option;
         if (optname == SO_BROADCAST) {
@@ -141,7 +139,7 @@ int setsockopt(SOCKET s, int level, int optname, const char* optval, int optlen)
 }
 
 int ioctlsocket(SOCKET s, long cmd, u_long* argp) {
-    return OnSocket(Call::ioctlsocket, s, [&](int fd, SocketKind) -> Outcome {
+    return OnSocket(s, [&](int fd, SocketKind) -> Outcome {
         if (argp == nullptr) return Fail(WSAEFAULT);
         if (cmd == FIONBIO) return FromSystem(posix::SetNonBlocking(fd, *argp != 0));
         if (cmd == FIONREAD) {
@@ -155,7 +153,7 @@ int ioctlsocket(SOCKET s, long cmd, u_long* argp) {
 }
 
 int bind(SOCKET s, const sockaddr* name, int namelen) {
-    return OnSocket(Call::bind, s, [&](int fd, SocketKind kind) -> Outcome {
+    return OnSocket(s, [&](int fd, SocketKind kind) -> Outcome {
         posix::Endpoint local;
         if (const int error = ReadEndpoint(name, namelen, &local)) return Fail(error);
         int error = posix::Bind(fd, local);
@@ -165,7 +163,7 @@ int bind(SOCKET s, const sockaddr* name, int namelen) {
 }
 
 int getsockname(SOCKET s, sockaddr* name, int* namelen) {
-    return OnSocket(Call::getsockname, s, [&](int fd, SocketKind) -> Outcome {
+    return OnSocket(s, [&](int fd, SocketKind) -> Outcome {
         if (name == nullptr || namelen == nullptr || *namelen < kAddressLength) return Fail(WSAEFAULT);
         posix::Endpoint local;
         if (const int error = posix::LocalEndpoint(fd, &local)) return FromSystem(error);
@@ -176,7 +174,7 @@ int getsockname(SOCKET s, sockaddr* name, int* namelen) {
 }
 
 int sendto(SOCKET s, const char* buf, int len, int flags, const sockaddr* to, int tolen) {
-    return OnSocket(Call::sendto, s, [&](int fd, SocketKind kind) -> Outcome {
+    return OnSocket(s, [&](int fd, SocketKind kind) -> Outcome {
         if (!ValidBuffer(buf, len)) return Fail(WSAEFAULT);
         const std::optional<posix::MessageFlags> sendFlags = ReadFlags(flags, MSG_OOB | MSG_DONTROUTE);
         if (!sendFlags) return Fail(WSAEOPNOTSUPP);
@@ -195,7 +193,7 @@ int sendto(SOCKET s, const char* buf, int len, int flags, const sockaddr* to, in
 }
 
 int recvfrom(SOCKET s, char* buf, int len, int flags, sockaddr* from, int* fromlen) {
-    return OnSocket(Call::recvfrom, s, [&](int fd, SocketKind kind) -> Outcome {
+    return OnSocket(s, [&](int fd, SocketKind kind) -> Outcome {
         if (!ValidBuffer(buf, len)) return Fail(WSAEFAULT);
         if (from != nullptr && (fromlen == nullptr || *fromlen < kAddressLength)) return Fail(WSAEFAULT);
         const std::optional<posix::MessageFlags> receiveFlags = ReadFlags(flags, MSG_OOB | MSG_PEEK);
@@ -214,4 +212,4 @@ int recvfrom(SOCKET s, char* buf, int len, int flags, sockaddr* from, int* froml
     });
 }
 
-}  // namespace ws::inline api
+}  // namespace ws::calls

@@ -1,8 +1,8 @@
 // How a call of the layer ends: its result, and the error it leaves (0 when
-// it succeeded). Finish records the call and sets the thread's last error.
+// it succeeded). Finish sets the thread's last error and gives the result.
 #pragma once
 
-#include "CallRecorder.h"
+#include <winsock/Winsock.h>
 
 namespace ws::detail {
 
@@ -14,9 +14,8 @@ struct Outcome {
 inline Outcome Fail(int code) { return {SOCKET_ERROR, code}; }
 inline Outcome Succeed(int result = 0) { return {result, 0}; }
 
-inline int Finish(testing::Call call, SOCKET s, Outcome outcome) {
+inline int Finish(Outcome outcome) {
     if (outcome.error != 0) WSASetLastError(outcome.error);
-    Record(call, s, outcome.result, outcome.error);
     return outcome.result;
 }
 

@@ -1,4 +1,6 @@
-// WSAStartup, WSACleanup and the per-thread last error.
+// WSAStartup and WSACleanup (Calls.h).
+#include "Calls.h"
+#include "LastError.h"
 #include "Outcome.h"
 #include "PosixSockets.h"
 #include "Registry.h"
@@ -6,19 +8,15 @@
 #include <algorithm>
 #include <cstring>
 
-namespace ws::inline api {
+namespace ws::calls {
 
 namespace {
-
-using testing::Call;
 
 constexpr WORD kVersion = MAKEWORD(1, 1);
 constexpr char kDescription[] = "Windows Sockets 1.1 on POSIX sockets";
 constexpr char kSystemStatus[] = "Running";
 constexpr unsigned short kMaxUdpDatagram = 65507;  // the largest IPv4 UDP payload
 constexpr long kMaxSocketsReported = 0xFFFF;       // what iMaxSockets can hold
-
-thread_local int lastError = 0;
 
 bool BelowOurVersion(WORD requested) {
     const int major = requested & 0xFF;
@@ -43,7 +41,6 @@ void Describe(WSADATA* data) {
 
 int WSAStartup(WORD versionRequested, LPWSADATA data) {
     const int code = [&] {
-        if (const auto injected = detail::TakeInjectedFailure(Call::WSAStartup)) return *injected;
         if (data == nullptr) return WSAEFAULT;
         Describe(data);
         if (BelowOurVersion(versionRequested)) return WSAVERNOTSUPPORTED;
@@ -52,22 +49,24 @@ int WSAStartup(WORD versionRequested, LPWSADATA data) {
     }();
     // Windows Sockets 1.1 reports a failed start-up only in its result; the
     // last error is set to the same code so that it can be reported as well.
-    detail::Finish(Call::WSAStartup, INVALID_SOCKET, {code, code});
+    detail::Finish({code, code});
     return code;
 }
 
 int WSACleanup() {
     const detail::Outcome outcome = [] {
         if (detail::StartCount() == 0) return detail::Fail(WSANOTINITIALISED);
-        if (const auto injected = detail::TakeInjectedFailure(Call::WSACleanup)) return detail::Fail(*injected);
         for (const int fd : detail::ReleaseStart()) posix::CloseSocket(fd);
         return detail::Succeed();
     }();
-    return detail::Finish(Call::WSACleanup, INVALID_SOCKET, outcome);
+    return detail::Finish(outcome);
 }
 
-int WSAGetLastError() { return lastError; }
+}  // namespace ws::calls
 
-void WSASetLastError(int error) { lastError = error; }
+namespace ws::detail {
 
-}  // namespace ws::inline api
+// POSIX has no record of its own to keep in step.
+void SetSystemLastError(int) {}
+
+}  // namespace ws::detail

@@ -45,6 +45,15 @@ check "UpgradeCode" "$(cell Property UpgradeCode Value)" "$(fact upgrade_code)"
 check "ALLUSERS (per-machine)" "$(cell Property ALLUSERS Value)" 1
 check "summary template (32-bit, U.S. English)" \
     "$(msiinfo suminfo "$msi" | sed -n 's/^Template: //p')" "Intel;1033"
+# The same package from every build of the same sources: its code a
+# name-based UUID (version 5) of what it is made of, never wixl's random one,
+# and its summary times the build's SOURCE_DATE_EPOCH, never the clock's.
+summary() { TZ=UTC LC_ALL=C msiinfo suminfo "$msi" | sed -n "s/^$1: //p"; }
+epoch_text=$(TZ=UTC LC_ALL=C date -u -d "@$(fact source_date_epoch)" '+%a %b %e %H:%M:%S %Y')
+check "the package code is name-based" \
+    "$(summary 'Revision number (UUID)' | grep -cE '^\{[0-9A-F]{8}-[0-9A-F]{4}-5[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}\}$')" 1
+check "the summary's creation time" "$(summary Created)" "$epoch_text"
+check "the summary's last-save time" "$(summary 'Last saved')" "$epoch_text"
 
 # ---- The program in ProgramFilesFolder\<product>\ -------------------------------
 program_file=$(fact program_file)

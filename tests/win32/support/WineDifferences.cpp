@@ -50,9 +50,12 @@ constexpr Difference kDifferences[] = {
      "the per-thread error itself is checked by LastError.ANewThreadStartsWithNone and "
      "WineSockets.LastErrorOutlivesOtherSystemCalls"},
     {"Startup.CountIsSafeAcrossThreads",
-     "under load, eight threads racing the system's WSAStartup and WSACleanup under Wine now and then leave "
-     "the layer's start count at 1, and the next loopback case then spins until its time limit (not yet "
-     "understood); the count's safety across threads is checked by this case in the Linux build"},
+     "Wine's own WSAStartup and WSACleanup do not keep their start count across threads: eight threads of "
+     "tests/win32/winsock/StartupRace.cpp, each starting and cleaning up 100,000 times with nothing of ours "
+     "between, see tens of thousands of clean-ups refused with WSANOTINITIALISED and thousands of start-ups "
+     "still counted at the end (none when the same calls are made one at a time); the layer counts only the "
+     "system's successful calls, so its count is left above 0. The count's safety across threads is checked "
+     "by this case in the Linux build"},
     {"LoopbackSockets.AShortSenderBufferIsAFaultAndKeepsTheDatagram",
      "Wine takes the datagram into a sender-address buffer shorter than 16 bytes, where Windows refuses with "
      "WSAEFAULT and keeps it queued; the case would then wait for ever for the datagram "

@@ -15,6 +15,7 @@
 #include <framework/Resources.h>
 #include <framework/Testing.h>
 #include <framework/backend/Quit.h>
+#include <framework/win32/Testing.h>
 #include <framework/win32/Win32WindowSystem.h>
 #include <winsock/Testing.h>
 

@@ -2,6 +2,7 @@
 // forwarding layer adds (the last error kept per thread, the seams), and
 // where Wine answers otherwise than Windows does. Each of those cases asserts
 // what Wine does and says what Windows does, so that a change in Wine shows.
+#include "Layer.h"
 #include "SocketAddress.h"
 #include "ThreadLastError.h"
 
@@ -34,7 +35,7 @@ protected:
         closesocket(sender_);
         closesocket(receiver_);
         ws::testing::ClearFailures();
-        while (ws::testing::StartCount() > 0) WSACleanup();
+        layer::TakeBackEveryStart();
     }
 
     static SOCKET Bound(ws::u_long address, u_short* port) {

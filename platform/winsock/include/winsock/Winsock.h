@@ -6,7 +6,7 @@
 // the code that uses them; the layer's own sources define TARVELO_WINSOCK_IMPL
 // to keep them apart from the POSIX names of the same spelling. They sit in
 // the inline namespace ws::api, so that bringing them in leaves the layer's
-// test seams (ws::testing) out of the global namespace, where GoogleTest's
+// test library (ws::testing) out of the global namespace, where GoogleTest's
 // `testing` lives. Write ws::u_long where the C library's own u_long (of
 // another width) may be in sight.
 #pragma once

@@ -75,8 +75,11 @@ bool IsHeadless();
 // paint log, no quit posted, the default client size, no name override.
 void Reset();
 
-// The default caption of message boxes, instead of the executable's name.
-void SetApplicationName(LPCTSTR name);  // null: the executable's name again
+// The application's name (the default caption of message boxes), instead of
+// the executable's: given to the application object as the entry point gives
+// it, or, while there is none, to a stand-in application object that
+// AfxGetApp finds. Null: the name as it was before.
+void SetApplicationName(LPCTSTR name);
 
 // Windows created from now on get this client size (headless; 640 x 480 at
 // first). SetClientSize resizes one window as a user would: WM_SIZE, and the
@@ -132,7 +135,8 @@ bool UserClose(HWND window);                                      // the caption
 
 // ---- The message loop ----------------------------------------------------
 
-// The exit code of the quit message posted and not yet taken by a loop.
+// The exit code of the quit message posted while the headless system served
+// and not yet taken by a loop.
 std::optional<int> PostedQuit();
 
 }  // namespace fw::testing

@@ -8,8 +8,7 @@
 namespace fw::backend {
 
 // The exit code of the quit message posted and not yet taken by a message
-// loop; taking it clears it.
-std::optional<int> PostedQuit();
+// loop, taken: taking it clears it.
 std::optional<int> TakePostedQuit();
 
 }  // namespace fw::backend

@@ -64,8 +64,4 @@ private:
     mutable std::string m_reason;
 };
 
-// The system's window handle behind a window (an HWND of <windows.h>), for
-// tests of this backend; null when there is none.
-void* SystemWindowOf(HWND window);
-
 }  // namespace fw::win32

@@ -1,6 +1,7 @@
-// Test seams of the sockets layer: a record of the calls made, the start
-// count, and failures injected for the cases the system cannot be made to
-// produce on demand. Tests only.
+// The test library of the sockets layer (tarvelo_winsock_testing): a record of
+// the calls made, the start count, and failures scheduled for the cases the
+// system cannot be made to produce on demand. A program that links it makes
+// its calls through it; the program proper links none of it.
 #pragma once
 
 #include <winsock/Winsock.h>

@@ -1,0 +1,38 @@
+# Run with cmake -P by only-loopback-test.sh: every test that CTest would run
+# in BUILD_DIR, the cases gtest_discover_tests found included, starts with
+# LAUNCHER (scripts/only-loopback.sh). Names each one that does not.
+foreach(variable CTEST BUILD_DIR LAUNCHER)
+  if(NOT DEFINED ${variable})
+    message(FATAL_ERROR "${variable} is not set")
+  endif()
+endforeach()
+
+execute_process(COMMAND ${CTEST} --test-dir ${BUILD_DIR} --show-only=json-v1
+  OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "ctest --show-only failed (${status}): ${errors}")
+endif()
+
+file(REAL_PATH ${LAUNCHER} launcher)
+string(JSON count LENGTH "${listing}" tests)
+set(without)
+if(count GREATER 0)
+  math(EXPR last "${count} - 1")
+  foreach(i RANGE ${last})
+    string(JSON name GET "${listing}" tests ${i} name)
+    string(JSON first ERROR_VARIABLE no_command GET "${listing}" tests ${i} command 0)
+    if(no_command)
+      list(APPEND without "${name} (no command)")
+      continue()
+    endif()
+    file(REAL_PATH ${first} first)
+    if(NOT first STREQUAL launcher)
+      list(APPEND without "${name} (${first})")
+    endif()
+  endforeach()
+endif()
+if(without)
+  list(JOIN without "\n  " text)
+  message(FATAL_ERROR "tests that do not run through ${launcher}:\n  ${text}")
+endif()
+message(STATUS "every test runs through ${launcher}")
