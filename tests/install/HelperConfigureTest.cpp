@@ -25,6 +25,7 @@
 #include "GoldenPackets.h"
 #include "NetworkPlan.h"
 #include "PrivateNetworkTest.h"
+#include "RawUdp.h"
 #include "SanitizerBuild.h"
 #include "ThreeLinks.h"
 #include "UnitStandIn.h"
@@ -36,7 +37,6 @@
 #include <algorithm>
 #include <map>
 #include <regex>
-#include <thread>
 
 #include <csignal>
 #include <dirent.h>
@@ -254,9 +254,16 @@ TEST_F(HelperConfigure, WithoutAHelperItMayUseShowsBindErrorThenAccessAsBefore) 
         EXPECT_EQ(install::Lines(Log(logName + ".errors")).size(), forWantOfTheGroup ? 1u : 0u)
             << Log(logName + ".errors");
     }
-    // Nothing reached the unit: wait as long as a send would take to show.
-    std::this_thread::sleep_for(500ms);
-    EXPECT_EQ(unit.Record().datagrams.size(), 0u);
+    // Nothing reached the unit: a datagram of the test's own, broadcast the
+    // same way once every case has ended, arrives behind anything they sent.
+    netns::RawUdp marker("0.0.0.0", 0, /*broadcast=*/true);
+    ASSERT_EQ(marker.Error(), "");
+    const std::vector<unsigned char> markerBytes = {'e', 'n', 'd'};
+    ASSERT_EQ(marker.SendTo(netns::plan::kLimitedBroadcast, netns::plan::kBootpClientPort, markerBytes), 0);
+    ASSERT_TRUE(netns::WaitUntil([&] { return !unit.Record().datagrams.empty(); }, 10s));
+    const auto record = unit.Record();
+    ASSERT_EQ(record.datagrams.size(), 1u);
+    EXPECT_EQ(record.datagrams[0].bytes, markerBytes);
 }
 
 TEST_F(HelperConfigure, AMemberOfTheHelpersGroupSendsTheReplies) {

@@ -623,8 +623,8 @@ protected:
     void SendUnicasts() {
         for (int i = 0; i < kUnicasts; ++i) {
             netns::UnitStandIn sender(Network(), Dir(), "sender-" + std::to_string(m_sent++));
-            ASSERT_EQ(sender.SendLater(netns::plan::kUnitAddress, 5000, netns::plan::kToolAddress,
-                                       netns::plan::kBootpServerPort, 0),
+            ASSERT_EQ(sender.Send(netns::plan::kUnitAddress, 5000, netns::plan::kToolAddress,
+                                  netns::plan::kBootpServerPort),
                       "");
             ASSERT_TRUE(netns::WaitUntil([&] { return sender.Finished(); }, 30s));
         }

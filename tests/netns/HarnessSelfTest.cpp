@@ -85,6 +85,8 @@ TEST_F(HarnessSelfTest, AgentAnswersFromTheToolsSideOnlyForItsCommunity) {
     EXPECT_EQ(answer->bytes.at(0), 0x30);  // an SNMP message
 
     ASSERT_EQ(probe.SendTo(plan::kUnitAddress, plan::kSnmpPort, golden::ProbeRequestFor(ToolCommunity() + "-not")), 0);
+    // An answer that must not come leaves no state to wait for: a second is
+    // given for one to show.
     EXPECT_FALSE(probe.Receive(std::chrono::milliseconds(1000)).has_value());
 }
 
@@ -93,7 +95,7 @@ TEST_F(HarnessSelfTest, StandInSendsFromAThirdAddressWhenAsked) {
     RawUdp tool("0.0.0.0", plan::kProbeLocalPort);
     ASSERT_EQ(tool.Error(), "");
     UnitStandIn sender(Network(), Dir(), "sender");
-    ASSERT_EQ(sender.SendLater(plan::kThirdAddress, plan::kSnmpPort, plan::kToolAddress, plan::kProbeLocalPort, 100),
+    ASSERT_EQ(sender.Send(plan::kThirdAddress, plan::kSnmpPort, plan::kToolAddress, plan::kProbeLocalPort),
               "");
     const auto datagram = tool.Receive(kArrival);
     ASSERT_TRUE(datagram.has_value()) << sender.Log();

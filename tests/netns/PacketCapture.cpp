@@ -55,7 +55,7 @@ std::string PacketCapture::Start() {
             if (ReadFile(m_logPath).find("Capturing on") == std::string::npos) return false;
             RunProgram(m_network.InTool({TARVELO_STANDIN_PROGRAM, "send", plan::kToolAddress,
                                          std::to_string(kMarkerPort), kMarkerDestination, std::to_string(kMarkerPort),
-                                         "0", "1", m_dir.File("capture-marker.record")}));
+                                         /*at once*/ "-", "1", m_dir.File("capture-marker.record")}));
             return !DecodeFields(m_dir, m_filePath, kMarkerFilter, {"frame.number"}).rows.empty();
         },
         kStartLimit, std::chrono::milliseconds(100));

@@ -3,6 +3,7 @@
 #include "NetworkPlan.h"
 #include "Waiting.h"
 
+#include <fstream>
 #include <sstream>
 
 namespace netns {
@@ -61,7 +62,10 @@ UnitStandIn::UnitStandIn(const PrivateNetwork& network, const TempDir& dir, cons
     : UnitStandIn(FarEnd{network.UnitNamespace(), plan::kUnitInterface}, dir, name) {}
 
 UnitStandIn::UnitStandIn(const FarEnd& where, const TempDir& dir, const std::string& name)
-    : m_where(where), m_recordPath(dir.File(name + ".record")), m_logPath(dir.File(name + ".log")) {}
+    : m_where(where),
+      m_recordPath(dir.File(name + ".record")),
+      m_logPath(dir.File(name + ".log")),
+      m_goPath(dir.File(name + ".go")) {}
 
 std::string UnitStandIn::Listen() {
     m_process = ChildProcess::Start(
@@ -73,14 +77,27 @@ std::string UnitStandIn::Listen() {
     return "";
 }
 
-std::string UnitStandIn::SendLater(const std::string& fromAddress, std::uint16_t fromPort, const std::string& toAddress,
-                                   std::uint16_t toPort, int delayMs, int length) {
+std::string UnitStandIn::StartSender(const std::string& fromAddress, std::uint16_t fromPort,
+                                     const std::string& toAddress, std::uint16_t toPort, const std::string& goFile,
+                                     int length) {
     m_process = ChildProcess::Start(
         PrivateNetwork::InNamespace(
             m_where.ns, {TARVELO_STANDIN_PROGRAM, "send", fromAddress, std::to_string(fromPort), toAddress,
-                         std::to_string(toPort), std::to_string(delayMs), std::to_string(length), m_recordPath}),
+                         std::to_string(toPort), goFile, std::to_string(length), m_recordPath}),
         m_logPath);
     return m_process.Valid() ? "" : "the unit stand-in did not start";
 }
+
+std::string UnitStandIn::Send(const std::string& fromAddress, std::uint16_t fromPort, const std::string& toAddress,
+                              std::uint16_t toPort, int length) {
+    return StartSender(fromAddress, fromPort, toAddress, toPort, "-", length);
+}
+
+std::string UnitStandIn::SendOnGo(const std::string& fromAddress, std::uint16_t fromPort,
+                                  const std::string& toAddress, std::uint16_t toPort, int length) {
+    return StartSender(fromAddress, fromPort, toAddress, toPort, m_goPath, length);
+}
+
+void UnitStandIn::Go() { std::ofstream(m_goPath).put('\n'); }
 
 }  // namespace netns

@@ -45,9 +45,15 @@ public:
     // Starts listening on its interface; "" once it listens, else what went wrong.
     std::string Listen();
 
-    // Starts the sender: after delayMs, `length` bytes from fromAddress:fromPort to toAddress:toPort.
-    std::string SendLater(const std::string& fromAddress, std::uint16_t fromPort, const std::string& toAddress,
-                          std::uint16_t toPort, int delayMs, int length = 1);
+    // Starts the sender: `length` bytes from fromAddress:fromPort to
+    // toAddress:toPort, at once.
+    std::string Send(const std::string& fromAddress, std::uint16_t fromPort, const std::string& toAddress,
+                     std::uint16_t toPort, int length = 1);
+    // The same, sent only once Go() is called (the sender is ready by then,
+    // so the datagram leaves at once).
+    std::string SendOnGo(const std::string& fromAddress, std::uint16_t fromPort, const std::string& toAddress,
+                         std::uint16_t toPort, int length = 1);
+    void Go();
 
     StandInRecord Record() const { return ReadStandInRecord(m_recordPath); }
     void Stop() { m_process.Stop(); }
@@ -57,7 +63,11 @@ public:
 private:
     FarEnd m_where;
     std::string m_recordPath;
+    std::string StartSender(const std::string& fromAddress, std::uint16_t fromPort, const std::string& toAddress,
+                            std::uint16_t toPort, const std::string& goFile, int length);
+
     std::string m_logPath;
+    std::string m_goPath;
     ChildProcess m_process;
 };
 

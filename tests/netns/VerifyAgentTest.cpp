@@ -4,11 +4,13 @@
 #include "SnmpAgent.h"
 #include "ToolFlowTest.h"
 #include "UnitStandIn.h"
+#include "Waiting.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <thread>
 
 namespace netns {
 namespace {
@@ -18,9 +20,8 @@ using C = ws::testing::Call;
 
 constexpr auto kProbeWait = std::chrono::milliseconds(2000);
 constexpr std::size_t kMostReceives = 200;
-// Late enough that the probe's socket is bound, early enough to fall well
-// inside its two-second wait.
-constexpr int kSenderDelayMs = 500;
+// How long the probe's socket may take to be bound: only a fault waits this long.
+constexpr auto kBindLimit = std::chrono::milliseconds(30000);
 
 struct Sender {
     const char* address;
@@ -63,13 +64,22 @@ TEST_P(VerifyAgent, ReportsWhetherTheUnitAnswered) {
     ws::testing::ResetCallLog();
 
     UnitStandIn sender(Network(), Dir(), "sender");
+    std::thread go;
     if (row.sender) {
-        ASSERT_EQ(sender.SendLater(row.sender->address, row.sender->port, plan::kToolAddress, plan::kProbeLocalPort,
-                                   kSenderDelayMs),
+        ASSERT_EQ(sender.SendOnGo(row.sender->address, row.sender->port, plan::kToolAddress, plan::kProbeLocalPort),
                   "");
+        // Sent once the probe's socket is bound, so that it falls inside the
+        // probe's two-second wait.
+        go = std::thread([&sender] {
+            if (WaitUntil([] { return UdpPortBound(plan::kProbeLocalPort); }, kBindLimit,
+                          std::chrono::milliseconds(1)))
+                sender.Go();
+        });
     }
     std::chrono::milliseconds took{};
-    ASSERT_TRUE(Verify(&took));
+    const bool verified = Verify(&took);
+    if (go.joinable()) go.join();
+    ASSERT_TRUE(verified);
 
     EXPECT_THAT(BoxTexts(), ElementsAre(row.result));
     ASSERT_EQ(m_boxes.size(), 1u);

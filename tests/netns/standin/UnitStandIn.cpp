@@ -6,9 +6,10 @@
 //     interface as a unit would: the offered address with the mask of option
 //     1, and a default route through the router of option 3.
 //
-//   netns_unit_standin send <from-address> <from-port> <to-address> <to-port> <delay-ms> <length> <record-file>
-//     After the delay, sends one datagram of `length` bytes from the given
-//     address and port: some other sender, as far as the receiver can tell.
+//   netns_unit_standin send <from-address> <from-port> <to-address> <to-port> <go-file> <length> <record-file>
+//     Once the file go-file exists ("-": at once), sends one datagram of
+//     `length` bytes from the given address and port: some other sender, as
+//     far as the receiver can tell.
 //
 // Every event is one line of the record file (read by ../UnitStandIn.cpp):
 //   listening port=68
@@ -231,7 +232,19 @@ int Listen(const std::string& interface) {
     }
 }
 
-int Send(const char* fromAddress, int fromPort, const char* toAddress, int toPort, int delayMs, int length) {
+// Whether the go file is there, within a limit that only a fault reaches.
+bool ToldToSend(const std::string& goFile) {
+    constexpr auto kGoLimit = std::chrono::seconds(120);
+    if (goFile == "-") return true;
+    const auto deadline = std::chrono::steady_clock::now() + kGoLimit;
+    while (access(goFile.c_str(), F_OK) != 0) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+int Send(const char* fromAddress, int fromPort, const char* toAddress, int toPort, const char* goFile, int length) {
     const int s = socket(AF_INET, SOCK_DGRAM, 0);
     const int one = 1;
     sockaddr_in from{};
@@ -248,7 +261,10 @@ int Send(const char* fromAddress, int fromPort, const char* toAddress, int toPor
         Record(std::string("send-failed error=") + std::strerror(errno));
         return 1;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+    if (!ToldToSend(goFile)) {
+        Record("send-failed error=never told to send");
+        return 1;
+    }
     std::vector<unsigned char> payload(static_cast<std::size_t>(length), 'x');
     if (sendto(s, payload.data(), payload.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to) < 0) {
         Record(std::string("send-failed error=") + std::strerror(errno));
@@ -275,11 +291,11 @@ int main(int argc, char** argv) {
     }
     if (mode == "send" && argc == 9) {
         if (OpenRecord(argv[8]) < 0) return 1;
-        return Send(argv[2], std::atoi(argv[3]), argv[4], std::atoi(argv[5]), std::atoi(argv[6]), std::atoi(argv[7]));
+        return Send(argv[2], std::atoi(argv[3]), argv[4], std::atoi(argv[5]), argv[6], std::atoi(argv[7]));
     }
     std::fprintf(stderr,
                  "usage: %s listen <interface> <record-file>\n"
-                 "       %s send <from-address> <from-port> <to-address> <to-port> <delay-ms> <length> <record-file>\n",
+                 "       %s send <from-address> <from-port> <to-address> <to-port> <go-file> <length> <record-file>\n",
                  argv[0], argv[0]);
     return 2;
 }

@@ -37,7 +37,6 @@ constexpr long long kProbeWaitMs = 2000;
 constexpr std::size_t kRepliesPerConfigure = 5;
 constexpr std::size_t kMostReceives = 200;
 constexpr std::uint16_t kSentinelPort = 6767;
-constexpr int kSenderDelayMs = 500;
 constexpr int kAccessRefused = 10013;  // WSAEACCES, what a packet filter's refusal is
 
 const std::vector<std::string> kOneBroadcast{"WSAStartup", "socket", "setsockopt", "bind",        "sendto",    "sendto",
@@ -173,15 +172,18 @@ TEST_P(WineVerify, ReportsWhetherTheUnitAnswered) {
         ASSERT_EQ(agent.Start(row.toolsCommunity ? ToolCommunity() : ToolCommunity() + "-other"), "");
     }
     UnitStandIn sender(Network(), Dir(), "sender");
+    if (row.thirdAddressSends) {
+        ASSERT_EQ(sender.SendOnGo(plan::kThirdAddress, plan::kSnmpPort, plan::kToolAddress, plan::kProbeLocalPort), "");
+    }
 
     ASSERT_EQ(m_run->Start(Then(ConfigureCommand("configure", plan::kUnitAddress), {"verify"})), "");
     if (row.thirdAddressSends) {
-        // Once Verify has begun: late enough for the probe's socket, well
-        // inside its two-second wait.
+        // Once Verify has begun and its probe's socket is bound: inside the
+        // probe's two-second wait.
         ASSERT_TRUE(m_run->Begun("verify", kArrival));
-        ASSERT_EQ(sender.SendLater(plan::kThirdAddress, plan::kSnmpPort, plan::kToolAddress, plan::kProbeLocalPort,
-                                   kSenderDelayMs),
-                  "");
+        ASSERT_TRUE(WaitUntil([] { return UdpPortBound(plan::kProbeLocalPort); }, kArrival,
+                              std::chrono::milliseconds(1)));
+        sender.Go();
     }
     wine::Report report;
     ASSERT_EQ(m_run->Finish(report), "");

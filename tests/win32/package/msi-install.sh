@@ -149,9 +149,21 @@ window_named() {
 program_pid=$!
 frame=$(window_named "$kFrameTitle") || fail "the installed program showed no window titled \"$kFrameTitle\""
 say "the installed program shows its window \"$kFrameTitle\""
+# The program's menu, once it is shown: Wine maps an open popup menu as an X
+# window of the program's class with no name.
+menu_shown() {
+    local id
+    for ((i = 0; i < kWaitSeconds * 10; i++)); do
+        for id in $(xdotool search --onlyvisible --classname "^${program_file//./\\.}\$" 2>/dev/null || true); do
+            [[ -z $(xdotool getwindowname "$id" 2>/dev/null) ]] && return 0
+        done
+        sleep 0.1
+    done
+    return 1
+}
 xdotool windowfocus --sync "$frame" 2>/dev/null || true
 xdotool key --clearmodifiers alt+a
-sleep 0.5
+menu_shown || fail "Alt+A showed no menu in the installed program"
 xdotool key x
 status=0
 wait "$program_pid" || status=$?

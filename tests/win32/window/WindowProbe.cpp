@@ -244,8 +244,10 @@ struct RefusalScript {
 };
 RefusalScript refusal;
 
-constexpr int kSettleTicks = 4;      // ticks for input to be taken in
-constexpr int kFocusWaitTicks = 40;  // how long the focus may take to come back
+// Input that must change nothing leaves no state to wait for: these ticks
+// are given for it to be taken in before the texts are read.
+constexpr int kNothingHappensTicks = 4;
+constexpr int kFocusWaitTicks = 400;  // 10 s for the focus, a key's effect, Escape: only a fault waits that long
 
 void EndRefusalScript(UINT_PTR timer) {
     ::KillTimer(nullptr, timer);
@@ -305,8 +307,8 @@ void CALLBACK RefusalStep(HWND, UINT, UINT_PTR timer, DWORD) {
         Next(3);
         break;
     }
-    case 3:  // the input taken in; Enter in the box
-        if (refusal.ticks < kSettleTicks) break;
+    case 3:  // the input under the box, which must change nothing; Enter in the box
+        if (refusal.ticks < kNothingHappensTicks) break;
         f.textsUnderBox = EditTexts(dialog, refusal.row);
         f.dialogOpenAfterClick = ::IsWindow(dialog) && ::IsWindowVisible(dialog);
         SendKey(VK_RETURN);
@@ -322,12 +324,17 @@ void CALLBACK RefusalStep(HWND, UINT, UINT_PTR timer, DWORD) {
         SendCharacter(L'Z');
         Next(5);
         break;
-    case 5:  // the key taken in; Escape
-        if (refusal.ticks < kSettleTicks) break;
+    case 5: {  // the key's character in the focused edit (on Go it must change nothing); Escape
         f.textsAfterKey = EditTexts(dialog, refusal.row);
+        std::vector<std::pair<int, std::string>> typed = refusal.row.texts;
+        for (auto& [id, text] : typed)
+            if (id == refusal.row.focusId) text += 'Z';
+        if (refusal.ticks < kNothingHappensTicks || (f.textsAfterKey != typed && refusal.ticks < kFocusWaitTicks))
+            break;
         SendKey(VK_ESCAPE);
         Next(6);
         break;
+    }
     case 6:  // Escape ends the dialog, which stops this script; if it went
              // nowhere, the script ends the dialog
         if (refusal.ticks > kFocusWaitTicks) {

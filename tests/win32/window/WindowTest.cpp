@@ -176,7 +176,7 @@ TEST_F(RealWindow, FrameIsActiveAgainAfterTheCommandBoxes) {
     ws::testing::ClearFailures();
     EXPECT_EQ(answered, 3);
     // The system activates the next window once the last box is gone.
-    EXPECT_TRUE(wintest::WaitUntilActive(m_window, 1000)) << "the frame did not get the focus back after the boxes";
+    EXPECT_TRUE(wintest::WaitUntilActive(m_window, 10000)) << "the frame did not get the focus back after the boxes";
 }
 
 // A refusal box over "BootP Parameters", for the focus on each of the four
@@ -195,7 +195,7 @@ TEST_F(RealWindow, RefusalBoxKeepsTheDialogsFocusAndTexts) {
             ws::testing::ResetCallLog();
             wintest::RefusalRow row{refusal.texts, focus.id, refusal.message};
             wintest::RefusalFacts facts;
-            wintest::RunRefusalScript(FindDialogTemplate(IDD_UNIT_PARAMS)->caption, row, &facts, 20000);
+            wintest::RunRefusalScript(FindDialogTemplate(IDD_UNIT_PARAMS)->caption, row, &facts, 60000);
             theApp.m_pMainWnd->SendMessage(WM_COMMAND, ID_ADMIN_CONFIGURE, 0);
             wintest::StopRefusalScript();
             ws::testing::ClearFailures();

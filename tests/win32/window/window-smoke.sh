@@ -81,9 +81,30 @@ key_to() {
     xdotool key --clearmodifiers "$2"
 }
 
+# The program's menu, once it is shown: Wine maps an open popup menu as an X
+# window of the program's class with no name.
+menu_shown() {
+    local id
+    for ((i = 0; i < kWaitSeconds * 10; i++)); do
+        for id in $(xdotool search --onlyvisible --class '^tarvelo\.exe$' 2>/dev/null || true); do
+            [[ -z $(xdotool getwindowname "$id" 2>/dev/null) ]] && return 0
+        done
+        sleep 0.1
+    done
+    return 1
+}
+
+# A picture of the screen once the window system has drawn what was asked:
+# taken again until two in a row are the same.
 shoot() {
-    sleep 0.5  # the window system has drawn what was asked
-    import -window root "$shots/$1.png"
+    local now=$work/now.ppm before=$work/before.ppm
+    import -window root "$now"
+    for ((i = 0; i < kWaitSeconds * 10; i++)); do
+        mv "$now" "$before"
+        import -window root "$now"
+        cmp -s "$now" "$before" && break
+    done
+    convert "$now" "$shots/$1.png"
     echo "window-smoke: screenshot $shots/$1.png"
 }
 
@@ -92,10 +113,14 @@ program_pid=$!
 
 frame=$(window_named Tarvelo) || fail "no window titled \"Tarvelo\" appeared"
 [[ $(xdotool getwindowname "$frame") == Tarvelo ]] || fail "title is not \"Tarvelo\""
-shoot main
-# The banner is painted: pure blue pixels (0x00FF0000 as a COLORREF).
-blue=$(convert "$shots/main.png" -fill black +opaque "#0000FF" -fill white -opaque "#0000FF" \
-    -format "%[fx:int(mean*w*h+0.5)]" info:)
+# The banner is painted: pure blue pixels (0x00FF0000 as a COLORREF), once
+# the window is drawn.
+for ((tries = 0; tries < kWaitSeconds; tries++)); do
+    shoot main
+    blue=$(convert "$shots/main.png" -fill black +opaque "#0000FF" -fill white -opaque "#0000FF" \
+        -format "%[fx:int(mean*w*h+0.5)]" info:)
+    ((blue > 0)) && break
+done
 ((blue > 0)) || fail "no blue banner in the main window"
 echo "window-smoke: title \"Tarvelo\", banner of $blue blue pixels"
 
@@ -107,6 +132,7 @@ gone "$about_title" || fail "Escape did not end the About box"
 echo "window-smoke: F1 opened the About box, Escape ended it"
 
 key_to "$frame" alt+a
+menu_shown || fail "Alt+A showed no menu"
 shoot menu
 xdotool key c
 params=$(window_named "BootP Parameters") || fail "Admin > Configure opened no \"BootP Parameters\" dialog"
@@ -116,6 +142,7 @@ gone "BootP Parameters" || fail "Escape did not cancel the parameters dialog"
 echo "window-smoke: Admin > Configure opened the parameters dialog, Escape cancelled it"
 
 key_to "$frame" alt+a
+menu_shown || fail "Alt+A showed no menu before Exit"
 xdotool key x
 status=0
 wait "$program_pid" || status=$?

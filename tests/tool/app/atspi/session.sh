@@ -53,7 +53,7 @@ cat >"$work/session.conf" <<CONF
 CONF
 dbus-daemon --config-file="$work/session.conf" --nofork --print-address=3 3>"$work/bus" 2>"$work/dbus.log" &
 pids+=($!)
-for _ in $(seq 200); do [[ -s $work/bus ]] && break; sleep 0.05; done
+for _ in $(seq 600); do [[ -s $work/bus ]] && break; sleep 0.05; done
 [[ -s $work/bus ]] || { echo "atspi: the session bus did not start" >&2; cat "$work/dbus.log" >&2; exit 1; }
 export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
 unset AT_SPI_BUS_ADDRESS
@@ -71,7 +71,7 @@ status=0
 /usr/bin/python3 "$here/user_at_screen_reader.py" "$@" || status=$?
 
 # Admin > Exit ends the program with 0.
-for _ in $(seq 200); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.05; done
+for _ in $(seq 600); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.05; done
 if kill -0 "$program_pid" 2>/dev/null; then
     echo "atspi: the program did not end after Admin > Exit" >&2
     status=1

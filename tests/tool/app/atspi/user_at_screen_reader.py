@@ -52,8 +52,12 @@ FOCUS_ROWS = EDITS + [GO]
 # for it; one row for each field, in the order Go reads them.
 REFUSALS = [(row["field"], row["texts"], row["message"]) for row in EXPECTED["refusals"]]
 
-WAIT_SECONDS = 15  # only a fault makes a wait this long
-SETTLE_SECONDS = 0.3  # for keys to be taken in before their effect is read
+WAIT_SECONDS = 30  # only a fault makes a wait this long
+KEY_WAIT_SECONDS = 10  # for a key's effect; bounded lower, so that the rows go on after a fault
+# A key (and click) that must change nothing leaves no state to wait for:
+# only this short time is given for it to be taken in before the texts are
+# read.
+NOTHING_HAPPENS_SECONDS = 0.3
 
 failures = []
 checks = 0
@@ -176,10 +180,25 @@ def show(t):
     return " ".join("%s%s" % (name, t.get(name)) for name in EDITS)
 
 
-def open_configure():
-    key("alt+a")
-    wait_for(lambda: any(a.getRole() == pyatspi.ROLE_MENU_ITEM and a.name == "Configure" and
-                         has(a, pyatspi.STATE_SHOWING) for a in descendants(window(pyatspi.ROLE_FRAME, FRAME_TITLE))))
+def open_admin_menu(where=""):
+    """Alt+A, typed once the main window is active (a compositor gives it the
+    keyboard again a moment after a dialog of it is gone), and waited for
+    until the menu shows its items."""
+    check(wait_for(lambda: has(window(pyatspi.ROLE_FRAME, FRAME_TITLE), pyatspi.STATE_ACTIVE)),
+          where + "the main window is not active before Alt+A")
+    # Held until the menu shows: Weston ends a menu's grab at once when the
+    # keys' release reached it before the menu asked for the grab, which a
+    # busy machine makes likely.
+    subprocess.run(["xdotool", "keydown", "alt+a"], check=True)
+    check(wait_for(lambda: any(a.getRole() == pyatspi.ROLE_MENU_ITEM and a.name == "Configure" and
+                               has(a, pyatspi.STATE_SHOWING)
+                               for a in descendants(window(pyatspi.ROLE_FRAME, FRAME_TITLE)))),
+          where + "Alt+A showed no menu (the focus on %r)" % focused_name(window(pyatspi.ROLE_FRAME, FRAME_TITLE)))
+    subprocess.run(["xdotool", "keyup", "alt+a"], check=True)
+
+
+def open_configure(where=""):
+    open_admin_menu(where)
     key("c")
     return wait_for(lambda: window(pyatspi.ROLE_DIALOG, DIALOG_TITLE))
 
@@ -191,7 +210,7 @@ def click(acc):
 
 def refusal_row(focus, field, typed, message, clicks):
     where = "focus on %s, %s refused: " % (focus, field)
-    dialog = open_configure()
+    dialog = open_configure(where)
     require(dialog is not None, where + "Admin > Configure opened no \"%s\"" % DIALOG_TITLE)
     c = controls(dialog)
     for name in EDITS:
@@ -212,7 +231,7 @@ def refusal_row(focus, field, typed, message, clicks):
     key("Z")
     if clicks:
         click(c[CANCEL])
-    time.sleep(SETTLE_SECONDS)
+    time.sleep(NOTHING_HAPPENS_SECONDS)  # they must change nothing
     check(texts(c) == typed, where + "a key under the box changed the dialog: " + show(texts(c)))
     check(window(pyatspi.ROLE_DIALOG, DIALOG_TITLE) is not None, where + "the dialog went under the box")
     key("Return")
@@ -225,7 +244,7 @@ def refusal_row(focus, field, typed, message, clicks):
     expected = dict(typed)
     if focus != GO:
         expected[focus] += "Z"
-    check(wait_for(lambda: texts(c) == expected, 2), where + "the next key made " + show(texts(c)))
+    check(wait_for(lambda: texts(c) == expected, KEY_WAIT_SECONDS), where + "the next key made " + show(texts(c)))
     key("Escape")
     require(wait_for(lambda: window(pyatspi.ROLE_DIALOG, DIALOG_TITLE) is None), where + "Escape left the dialog open")
     check(wait_for(lambda: has(window(pyatspi.ROLE_FRAME, FRAME_TITLE), pyatspi.STATE_ACTIVE)),
@@ -252,9 +271,10 @@ def main(argv):
     check(labels_of(dialog) == EDITS, "the labels read %r" % labels_of(dialog))
     check(focused_name(dialog) == IP, "the dialog opens with the focus on %r" % focused_name(dialog))
     if screenshot:
-        for name, text in REFUSALS[1][1].items():
+        shown = REFUSALS[1][1]
+        for name, text in shown.items():
             c[name].queryEditableText().setTextContents(text)
-        time.sleep(SETTLE_SECONDS)
+        check(wait_for(lambda: texts(c) == shown), "the dialog never showed the texts for the screenshot")
         subprocess.run(["import", "-window", "root", screenshot], check=True)
     key("Escape")
     require(wait_for(lambda: window(pyatspi.ROLE_DIALOG, DIALOG_TITLE) is None), "Escape left the dialog open")
@@ -273,8 +293,7 @@ def main(argv):
     check(wait_for(lambda: has(window(pyatspi.ROLE_FRAME, FRAME_TITLE), pyatspi.STATE_ACTIVE)),
           "the main window is not active after the About box")
 
-    key("alt+a")
-    time.sleep(SETTLE_SECONDS)
+    open_admin_menu("at the end: ")
     key("x")
 
 

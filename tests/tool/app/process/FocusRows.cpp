@@ -41,8 +41,11 @@ namespace {
 
 const QString kTitle = QStringLiteral("BootP Parameters");
 const QString kAboutTitle = QString::fromUtf8(expected::kAboutTitle);
-constexpr int kWaitMs = 10000;  // only a fault waits this long
-constexpr int kSettleMs = 300;  // for a key to be taken in before its effect is read
+constexpr int kWaitMs = 30000;     // only a fault waits this long
+constexpr int kKeyWaitMs = 10000;  // for a key's effect; bounded lower, so that the rows go on after a fault
+// A key that must change nothing leaves no state to wait for: only this
+// short time is given for it to be taken in before the texts are read.
+constexpr int kNothingHappensMs = 300;
 
 using Reporter = void (*)(const char*, const QString&);
 
@@ -63,7 +66,13 @@ bool Run(const QString& program, const QStringList& arguments) {
     }
     const bool ok = process.state() == QProcess::NotRunning && process.exitStatus() == QProcess::NormalExit &&
                     process.exitCode() == 0;
-    if (!ok) std::fprintf(stderr, "user script: %s failed\n", program.toUtf8().constData());
+    if (!ok) {
+        const bool running = process.state() != QProcess::NotRunning;
+        std::fprintf(stderr, "user script: %s %s failed (%s): %s\n", program.toUtf8().constData(),
+                     arguments.join(QLatin1Char(' ')).toUtf8().constData(),
+                     running ? "still running" : ("status " + std::to_string(process.exitCode())).c_str(),
+                     process.readAllStandardError().trimmed().constData());
+    }
     return ok;
 }
 
@@ -73,6 +82,10 @@ void Keys(const char* keys) {
     Run(QStringLiteral("xdotool"),
         {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30"), QString::fromLatin1(keys)});
 }
+
+// Keys pressed and held, and released (xdotool keydown, keyup).
+void KeysDown(const char* keys) { Run(QStringLiteral("xdotool"), {QStringLiteral("keydown"), QString::fromLatin1(keys)}); }
+void KeysUp(const char* keys) { Run(QStringLiteral("xdotool"), {QStringLiteral("keyup"), QString::fromLatin1(keys)}); }
 
 // Handles events until `done` or the time is up.
 bool WaitFor(const std::function<bool()>& done, int ms = kWaitMs) {
@@ -91,8 +104,17 @@ std::string FocusWindowTitle() {
     return window ? "\"" + window->title().toStdString() + "\"" : "no window";
 }
 
-void Settle() {
-    WaitFor([] { return false; }, kSettleMs);
+// Where a key must have no effect: handles events for a short time, since
+// nothing that does not happen can be waited for.
+void LetNothingHappen() {
+    WaitFor([] { return false; }, kNothingHappensMs);
+}
+
+// The menu that a key opened, shown on the screen (the compositor has
+// mapped it): the keys after it go to its items.
+bool MenuShown() {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    return menu && menu->isVisible() && menu->windowHandle() && menu->windowHandle()->isExposed();
 }
 
 focusrows::Texts Texts(QDialog* dialog) {
@@ -119,12 +141,31 @@ public:
         return ok;
     }
 
+    // Alt+A, once the menu is shown.
+    bool OpenAdminMenu() {
+        QMenu* admin = nullptr;
+        for (QAction* top : m_main->menuBar()->actions())
+            if (top->menu()) admin = top->menu();
+        int shown = 0, hidden = 0;
+        const auto onShow = QObject::connect(admin, &QMenu::aboutToShow, [&] { ++shown; });
+        const auto onHide = QObject::connect(admin, &QMenu::aboutToHide, [&] { ++hidden; });
+        // Held until the menu is shown: Weston ends the menu's grab at once
+        // when the keys' release has reached it before the menu asked for the
+        // grab, which a busy machine makes likely.
+        KeysDown("alt+a");
+        const bool ok = WaitFor(MenuShown);
+        KeysUp("alt+a");
+        QObject::disconnect(onShow);
+        QObject::disconnect(onHide);
+        return Check(ok, "Alt+A showed no menu (it opened " + std::to_string(shown) + " time(s), closed " +
+                             std::to_string(hidden) + "; keyboard focus on " + FocusWindowTitle() + ")");
+    }
+
     // Admin > Configure by its keys; the script acts in the dialog's loop.
     bool Configure(qttest::ModalScript& script) {
         MainWindowHasTheKeyboard();
         script.Start();
-        Keys("alt+a");
-        Settle();
+        OpenAdminMenu();
         Keys("c");
         return Check(WaitFor([&] { return script.Done() == script.Steps() && !qttest::CurrentModal(); }),
                      "the dialog's steps did not all run");
@@ -161,7 +202,7 @@ public:
                                 "a control is disabled under the box: " + control->accessibleName().toStdString());
                       }
                       Keys("Z");
-                      Settle();
+                      LetNothingHappen();  // the key must change nothing
                       Check(Texts(dialog) == typed,
                             "a key under the box changed the dialog: " + focusrows::Show(Texts(dialog)));
                       Keys("Return");
@@ -177,7 +218,7 @@ public:
                       Check(Texts(dialog) == typed, "after the box the texts are " + focusrows::Show(Texts(dialog)));
                       Keys("Z");
                       const focusrows::Texts expected = focusrows::TypedInto(typed, focus.id, 'Z');
-                      if (!Check(WaitFor([&] { return Texts(dialog) == expected; }, 2000),
+                      if (!Check(WaitFor([&] { return Texts(dialog) == expected; }, kKeyWaitMs),
                                  "the next key made " + focusrows::Show(Texts(dialog)) + " (keyboard focus on " +
                                      FocusWindowTitle() + ")")) {
                           // Ended without the keyboard, so that the rows go on.
@@ -218,12 +259,13 @@ void RunFocusRows(QMainWindow* main, Reporter report) {
                                               {IDC_HARDWARE_ADDRESS, "02:54:56:1a:2b:3c"}};
             for (const auto& [id, text] : example)
                 qobject_cast<QLineEdit*>(Control(dialog, id))->setText(QString::fromStdString(text));
-            Settle();
+            // Shown with the keyboard focus, and drawn with the texts now.
+            rows.Check(WaitFor([&] { return QGuiApplication::focusWindow() == dialog->windowHandle(); }),
+                       "the dialog never had the keyboard focus");
+            dialog->repaint();
             rows.Check(Run(QStringLiteral("import"),
                            {QStringLiteral("-window"), QStringLiteral("root"), QString::fromLocal8Bit(shot)}),
                        "the screenshot failed");
-            rows.Check(WaitFor([&] { return QGuiApplication::focusWindow() == dialog->windowHandle(); }),
-                       "the dialog never had the keyboard focus");
             Keys("Escape");
         });
         rows.Where("screenshot: ");
@@ -261,8 +303,7 @@ void RunFocusRows(QMainWindow* main, Reporter report) {
     report("focus", QStringLiteral("done"));
     rows.Where("after the About box: ");
     rows.MainWindowHasTheKeyboard();
-    Keys("alt+a");
-    Settle();
+    rows.OpenAdminMenu();
     // Exit may destroy the main window while the keys are being delivered:
     // from here on it is reached only through a guarded pointer.
     const QPointer<QMainWindow> window(main);

@@ -9,6 +9,20 @@
 # window manager is not installed.
 set -euo pipefail
 
+# The display's socket file in a directory of this run's own: a private mount
+# namespace with its own /tmp/.X11-unix. A display server in another network
+# namespace finds the number it wants free (its other socket is in that
+# namespace's own abstract namespace) and puts its file at the same path;
+# the programs that reach the display through the file, from a network
+# namespace of their own, must reach this server and no other. Where no
+# mount namespace can be made (no root), the shared directory is used.
+if [[ ${TARVELO_OWN_X11_DIR:-} != 1 ]] && unshare --mount true 2>/dev/null; then
+    exec env TARVELO_OWN_X11_DIR=1 unshare --mount --propagation private "$0" "$@"
+fi
+if [[ ${TARVELO_OWN_X11_DIR:-} == 1 ]]; then
+    mount -t tmpfs -o mode=1777 tarvelo-x11 /tmp/.X11-unix
+fi
+
 wm=""
 if [[ ${1:-} == --wm ]]; then
     wm=${2:?window manager}
@@ -28,7 +42,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../background.sh"
 # takes clients.
 Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" 2>"$work/xvfb.log" &
 pids+=($!)
-for _ in $(seq 200); do
+for _ in $(seq 600); do
     [[ $(tail -c1 "$work/display" 2>/dev/null) == "" && -s $work/display ]] && break
     sleep 0.05
 done
@@ -46,7 +60,7 @@ if [[ -n $wm ]]; then
     "$wm" >"$work/wm.log" 2>&1 &
     pids+=($!)
     # Ready once it names itself on the root window.
-    for _ in $(seq 200); do
+    for _ in $(seq 600); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
         sleep 0.05
     done

@@ -20,10 +20,6 @@ rows=${3:?all or one}
 shot=${4:-}
 [[ $rows == one ]] && expected_rows=1 || expected_rows=20
 
-if [[ ${TARVELO_SANITIZED_BUILD:-} == 1 ]]; then
-    echo "focus-rows: skipped: in the sanitized build the program on Qt's Wayland platform aborts at exit without a report"
-    exit 77
-fi
 command -v xdotool >/dev/null || { echo "focus-rows: skipped: xdotool is not installed"; exit 77; }
 unshare --net true 2>/dev/null || { echo "focus-rows: skipped: no private network namespace can be made here (needs root)"; exit 77; }
 

@@ -42,14 +42,19 @@ width=${geometry%x*}
 height=${geometry#*x}
 # No on-screen keyboard: the test types on the X keyboard, and the window
 # shows without one over it.
+# No key repeat either: on a busy machine a key's release can come late, and
+# the key would be typed again.
 cat >"$work/weston.ini" <<'INI'
 [input-method]
 path=/bin/true
+
+[keyboard]
+repeat-rate=0
 INI
 weston --config="$work/weston.ini" --backend=x11-backend.so --socket="$socket" \
     --width="${width:-1024}" --height="${height:-768}" --idle-time=0 >"$work/weston.log" 2>&1 &
 weston_pid=$!
-for _ in $(seq 200); do [[ -S $XDG_RUNTIME_DIR/$socket ]] && break; sleep 0.05; done
+for _ in $(seq 600); do [[ -S $XDG_RUNTIME_DIR/$socket ]] && break; sleep 0.05; done
 if [[ ! -S $XDG_RUNTIME_DIR/$socket ]]; then
     echo "on-weston: Weston did not start" >&2
     cat "$work/weston.log" >&2
@@ -59,6 +64,11 @@ fi
 # the compositor's window.
 xdotool mousemove "$(( ${width:-1024} / 2 ))" "$(( ${height:-768} / 2 ))"
 
+# Qt's Wayland platform sets up EGL for its window decorations: in software,
+# with softpipe rather than llvmpipe, whose LLVM keeps memory that the
+# driver's unloading at exit orphans (a leak report in the sanitized run
+# that no suppression can name, the unloaded library having no name left).
+export GALLIUM_DRIVER=softpipe
 # By its full path: the command may give its programs a runtime directory
 # of their own.
 export WAYLAND_DISPLAY=$XDG_RUNTIME_DIR/$socket QT_QPA_PLATFORM=wayland
