@@ -14,13 +14,19 @@ set -euo pipefail
 # namespace finds the number it wants free (its other socket is in that
 # namespace's own abstract namespace) and puts its file at the same path;
 # the programs that reach the display through the file, from a network
-# namespace of their own, must reach this server and no other. Where no
-# mount namespace can be made (no root), the shared directory is used.
+# namespace of their own, must reach this server and no other. The server
+# also compiles its keymap into /var/lib/xkb/server-<number>.xkm, so servers
+# with the same number started at once overwrite each other's keymap and fail
+# to start ("Failed to compile keymap"): that folder is this run's own too.
+# Where no mount namespace can be made (no root), the shared folders are used.
 if [[ ${TARVELO_OWN_X11_DIR:-} != 1 ]] && unshare --mount true 2>/dev/null; then
     exec env TARVELO_OWN_X11_DIR=1 unshare --mount --propagation private "$0" "$@"
 fi
 if [[ ${TARVELO_OWN_X11_DIR:-} == 1 ]]; then
     mount -t tmpfs -o mode=1777 tarvelo-x11 /tmp/.X11-unix
+    if [[ -d /var/lib/xkb ]]; then
+        mount -t tmpfs -o mode=0755 tarvelo-xkb /var/lib/xkb
+    fi
 fi
 
 wm=""
