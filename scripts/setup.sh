@@ -45,7 +45,9 @@ fi
 missing=()
 for package in "${packages[@]}"; do
     status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
-    if [[ $status != installed ]]; then
+    # A package whose triggers another install has set off (a manual page
+    # or desktop entry installed beside it just now) is installed all the same.
+    if [[ $status != installed && $status != triggers-pending && $status != triggers-awaited ]]; then
         missing+=("$package")
     fi
 done
