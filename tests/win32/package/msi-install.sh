@@ -136,34 +136,14 @@ product_icon=$(reg_lines "$kProductsKey" /s | awk '$1 == "ProductIcon" { sub(/^[
 say "reg query $entry: $product_name $version, publisher $(reg_value "$entry" Publisher), icon $product_icon"
 
 # ---- The installed program on the display --------------------------------------------
-window_named() {
-    local id
-    for ((i = 0; i < kWaitSeconds * 10; i++)); do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1 || true)
-        [[ -n $id ]] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../wine-windows.sh"
 (cd "$(unix_path "$install_dir")" && exec wine "$installed" </dev/null >"$work/program.log" 2>&1) &
 program_pid=$!
 frame=$(window_named "$kFrameTitle") || fail "the installed program showed no window titled \"$kFrameTitle\""
 say "the installed program shows its window \"$kFrameTitle\""
-# The program's menu, once it is shown: Wine maps an open popup menu as an X
-# window of the program's class with no name.
-menu_shown() {
-    local id
-    for ((i = 0; i < kWaitSeconds * 10; i++)); do
-        for id in $(xdotool search --onlyvisible --classname "^${program_file//./\\.}\$" 2>/dev/null || true); do
-            [[ -z $(xdotool getwindowname "$id" 2>/dev/null) ]] && return 0
-        done
-        sleep 0.1
-    done
-    return 1
-}
 xdotool windowfocus --sync "$frame" 2>/dev/null || true
 xdotool key --clearmodifiers alt+a
-menu_shown || fail "Alt+A showed no menu in the installed program"
+menu_shown "$program_file" || fail "Alt+A showed no menu in the installed program"
 xdotool key x
 status=0
 wait "$program_pid" || status=$?

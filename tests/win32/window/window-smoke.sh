@@ -53,19 +53,7 @@ fail() {
     exit 1
 }
 
-# The X window of a Win32 window with exactly this title, within the wait.
-window_named() {
-    local title=$1 id
-    for ((i = 0; i < kWaitSeconds * 10; i++)); do
-        id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -1 || true)
-        if [[ -n $id ]]; then
-            echo "$id"
-            return 0
-        fi
-        sleep 0.1
-    done
-    return 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../wine-windows.sh"
 
 gone() {
     local title=$1
@@ -79,19 +67,6 @@ gone() {
 key_to() {
     xdotool windowfocus --sync "$1" 2>/dev/null || true
     xdotool key --clearmodifiers "$2"
-}
-
-# The program's menu, once it is shown: Wine maps an open popup menu as an X
-# window of the program's class with no name.
-menu_shown() {
-    local id
-    for ((i = 0; i < kWaitSeconds * 10; i++)); do
-        for id in $(xdotool search --onlyvisible --class '^tarvelo\.exe$' 2>/dev/null || true); do
-            [[ -z $(xdotool getwindowname "$id" 2>/dev/null) ]] && return 0
-        done
-        sleep 0.1
-    done
-    return 1
 }
 
 # A picture of the screen once the window system has drawn what was asked:
@@ -132,7 +107,7 @@ gone "$about_title" || fail "Escape did not end the About box"
 echo "window-smoke: F1 opened the About box, Escape ended it"
 
 key_to "$frame" alt+a
-menu_shown || fail "Alt+A showed no menu"
+menu_shown tarvelo.exe || fail "Alt+A showed no menu"
 shoot menu
 xdotool key c
 params=$(window_named "BootP Parameters") || fail "Admin > Configure opened no \"BootP Parameters\" dialog"
@@ -142,7 +117,7 @@ gone "BootP Parameters" || fail "Escape did not cancel the parameters dialog"
 echo "window-smoke: Admin > Configure opened the parameters dialog, Escape cancelled it"
 
 key_to "$frame" alt+a
-menu_shown || fail "Alt+A showed no menu before Exit"
+menu_shown tarvelo.exe || fail "Alt+A showed no menu before Exit"
 xdotool key x
 status=0
 wait "$program_pid" || status=$?
