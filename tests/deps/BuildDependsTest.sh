@@ -9,8 +9,10 @@
 #  2. The names it marks "build-essential:" are not in Build-Depends, and
 #     Debian's build-essential package brings each of them (where dpkg knows
 #     build-essential).
-#  3. Every package the autopkgtests need (debian/tests/control's Depends,
-#     besides the package itself and its Build-Depends) is in the list.
+#  3. The list names build-essential itself (dpkg-buildpackage refuses to
+#     build without it), and every package the autopkgtests need
+#     (debian/tests/control's Depends, besides the package itself and its
+#     Build-Depends).
 #
 #   BuildDependsTest.sh SOURCE_DIR
 set -uo pipefail
@@ -66,7 +68,9 @@ for name in $essential; do
         fail "$name is build-essential and does not belong in Build-Depends"
     fi
 done
-if brings=$(dpkg-query --show --showformat='${Depends}' build-essential 2>/dev/null); then
+status=$(dpkg-query --show --showformat='${db:Status-Status}' build-essential 2>/dev/null || true)
+if [[ $status == installed ]]; then
+    brings=$(dpkg-query --show --showformat='${Depends}' build-essential)
     for name in $essential; do
         tr ',|' '\n\n' <<<"$brings" | sed 's/^[[:space:]]*//; s/[ (].*//' | grep -qxF "$name" ||
             fail "$name is marked build-essential, but build-essential does not depend on it ($brings)"
@@ -79,6 +83,8 @@ fi
 listed=$(sed -e 's/#.*//' "$list" | awk 'NF && $1 !~ /^\[/ { sub(/:.*/, "", $1); print $1 }' | sort -u)
 needed=$(grep '^Depends:' "$tests_control" | sed 's/^Depends://' | tr ',' '\n' |
     sed 's/^[[:space:]]*//; s/[ (<].*//' | grep -v '^@' | sed '/^$/d' | sort -u)
+grep -qxF build-essential <<<"$listed" ||
+    fail "deps/debian-packages.txt does not list build-essential, without which dpkg-buildpackage builds nothing"
 missing=$(comm -23 <(echo "$needed") <(echo "$listed"))
 [[ -z $missing ]] || fail "the autopkgtests need packages that deps/debian-packages.txt does not list: $missing"
 
