@@ -25,6 +25,15 @@ std::set<std::string> InstallManifest() {
     return files;
 }
 
+std::set<std::string> PackageManifest() {
+    const auto facts = PackageFacts();
+    std::set<std::string> files;
+    for (const auto& file : InstallManifest()) files.insert(facts.at("prefix") + "/" + file);
+    files.insert(facts.at("doc_dir") + "/copyright");
+    files.insert(facts.at("doc_dir") + "/changelog.Debian.gz");
+    return files;
+}
+
 std::map<std::string, std::string> PackageFacts() {
     std::map<std::string, std::string> facts;
     for (const auto& line : Lines(netns::ReadFile(TARVELO_PACKAGING_DIR "/package-facts.txt"))) {

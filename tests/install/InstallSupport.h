@@ -16,6 +16,11 @@ namespace install {
 // Every file an install puts under its prefix, relative paths (packaging/).
 std::set<std::string> InstallManifest();
 
+// Every file the Debian package installs, absolute paths: the install tree
+// under the package's prefix, and Debian's two documents from debian/ (the
+// copyright file and the changelog).
+std::set<std::string> PackageManifest();
+
 // name, version, prefix, program, helper, group, section, doc_dir, source_dir
 // of the Debian package and its sources (packaging/).
 std::map<std::string, std::string> PackageFacts();

@@ -388,7 +388,7 @@ TEST_F(InstalledPackage, RemovingAndPurgingLeaveNothingBehind) {
     for (const auto& path : files)
         if (fs::is_regular_file(fs::symlink_status(path))) regular.push_back(path);
     ASSERT_THAT(regular, ::testing::Contains(m_package.Program()));
-    EXPECT_EQ(regular.size(), install::InstallManifest().size());
+    EXPECT_EQ(std::set<std::string>(regular.begin(), regular.end()), install::PackageManifest());
 
     ASSERT_EQ(install::RemovePackage(m_package.Name()), "");
     for (const auto& path : regular) EXPECT_FALSE(fs::exists(fs::symlink_status(path))) << path;

@@ -69,12 +69,7 @@ TEST_F(Package, HoldsTheInstallTreeUnderUsrOwnedByRoot) {
         else
             files[m[3]] = Entry{m[1], m[2]};
     }
-    const std::string prefix = m_facts.at("prefix");
-    std::set<std::string> expected;
-    for (const auto& file : install::InstallManifest()) expected.insert(prefix + "/" + file);
-    // Beside the install tree, Debian's documents, from debian/.
-    expected.insert(m_facts.at("doc_dir") + "/copyright");
-    expected.insert(m_facts.at("doc_dir") + "/changelog.Debian.gz");
+    const auto expected = install::PackageManifest();
     std::set<std::string> got;
     for (const auto& [path, entry] : files) got.insert(path);
     EXPECT_EQ(got, expected);
