@@ -16,9 +16,16 @@
 //            (one text for each field in the dialog's tab order, separated
 //            by spaces: typed::Line) typed in, Go, every box that follows
 //            reported ("box=<text>") and answered OK, "boxes=N"; then Exit
+//   verify   the same Configure, then Verify: its boxes reported and
+//            answered the same way, and while the probe's outcome is shown
+//            whether its port 10001 is bound ("probeport=held" or "free");
+//            then Exit
 #include "DialogControls.h"
 #include "DialogFields.h"
+#include "ExpectedTexts.h"
 #include "FocusRows.h"
+#include "NetworkPlan.h"
+#include "Waiting.h"
 
 #include "../qt/ModalScript.h"
 #include "res/Resource.h"
@@ -73,23 +80,9 @@ void Trigger(QMainWindow* main, const QString& text) {
 // How often the user looks for a box to answer while a command runs.
 constexpr int kBoxLookMs = 10;
 
-void Configure(QMainWindow* main) {
-    const QStringList fields =
-        QString::fromLocal8Bit(qgetenv("TARVELO_CONFIGURE_FIELDS")).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (fields.size() != int(typed::kFieldCount)) {
-        Report("error", QStringLiteral("TARVELO_CONFIGURE_FIELDS needs a text for each field"));
-        Trigger(main, QStringLiteral("E&xit"));
-        return;
-    }
-    auto steps = std::make_shared<qttest::ModalScript>();
-    steps->Then(qttest::DialogTitled(QStringLiteral("BootP Parameters")), [fields](QWidget* w) {
-        auto* dialog = static_cast<QDialog*>(w);
-        for (int i = 0; i < fields.size(); ++i)
-            if (auto* edit = qobject_cast<QLineEdit*>(userscript::Control(dialog, typed::kFields[i].id)))
-                edit->setText(fields[i]);
-        if (auto* go = qobject_cast<QPushButton*>(userscript::Control(dialog, IDOK))) go->click();
-    });
-    // However many boxes the command shows, each is answered as it comes.
+// Chooses the menu item and answers every box it shows as it comes; returns
+// how many there were.
+int AnswerBoxesOf(QMainWindow* main, const QString& item) {
     int boxes = 0;
     QTimer look;
     look.setInterval(kBoxLookMs);
@@ -99,15 +92,38 @@ void Configure(QMainWindow* main) {
         box->setProperty("answered", true);
         ++boxes;
         Report("box", box->text());
+        if (box->windowTitle() == QLatin1String(expected::kProbeCaption))
+            Report("probeport", netns::UdpPortBound(netns::plan::kProbeLocalPort) ? QStringLiteral("held") : QStringLiteral("free"));
         qttest::PressOk(box);
     });
-    steps->Start();
     look.start();
-    Trigger(main, QStringLiteral("&Configure"));
+    Trigger(main, item);
     look.stop();
+    return boxes;
+}
+
+// Configure with the fields of TARVELO_CONFIGURE_FIELDS; false when they
+// are not given right.
+bool Configure(QMainWindow* main) {
+    const QStringList fields =
+        QString::fromLocal8Bit(qgetenv("TARVELO_CONFIGURE_FIELDS")).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (fields.size() != int(typed::kFieldCount)) {
+        Report("error", QStringLiteral("TARVELO_CONFIGURE_FIELDS needs a text for each field"));
+        return false;
+    }
+    auto steps = std::make_shared<qttest::ModalScript>();
+    steps->Then(qttest::DialogTitled(QStringLiteral("BootP Parameters")), [fields](QWidget* w) {
+        auto* dialog = static_cast<QDialog*>(w);
+        for (int i = 0; i < fields.size(); ++i)
+            if (auto* edit = qobject_cast<QLineEdit*>(userscript::Control(dialog, typed::kFields[i].id)))
+                edit->setText(fields[i]);
+        if (auto* go = qobject_cast<QPushButton*>(userscript::Control(dialog, IDOK))) go->click();
+    });
+    steps->Start();
+    const int boxes = AnswerBoxesOf(main, QStringLiteral("&Configure"));
     Report("steps", QString::number(steps->Done()));
     Report("boxes", QString::number(boxes));
-    Trigger(main, QStringLiteral("E&xit"));
+    return true;
 }
 
 void RunScript() {
@@ -125,6 +141,10 @@ void RunScript() {
         main->close();
     } else if (script == "configure") {
         Configure(main);
+        Trigger(main, QStringLiteral("E&xit"));
+    } else if (script == "verify") {
+        if (Configure(main)) Report("boxes", QString::number(AnswerBoxesOf(main, QStringLiteral("&Verify"))));
+        Trigger(main, QStringLiteral("E&xit"));
     } else if (script == "focus") {
         RunFocusRows(main, &Report);
     } else if (script == "caption") {
