@@ -403,6 +403,10 @@ const ShippedVerifyRow kShippedVerifyRows[] = {
     {"ADatagramFromAnotherAddress", false, true, kUnitNotActive},
 };
 
+// How long the program under Wine may take to bind the probe's port: only a
+// fault waits this long.
+constexpr auto kProgramBindLimit = std::chrono::milliseconds(60000);
+
 class ShippedVerify : public Shipped, public ::testing::WithParamInterface<ShippedVerifyRow> {};
 
 // The outcome under the probe's caption, with the probe's port already free
@@ -421,7 +425,7 @@ TEST_P(ShippedVerify, TellsWhetherTheUnitAnsweredWithItsPortFree) {
         ASSERT_EQ(sender.SendOnGo(plan::kThirdAddress, plan::kSnmpPort, plan::kToolAddress, plan::kProbeLocalPort), "");
         // Sent once the probe's socket is bound, inside its wait.
         go = std::thread([&sender] {
-            if (WaitUntil([] { return UdpPortBound(plan::kProbeLocalPort); }, std::chrono::milliseconds(120000),
+            if (WaitUntil([] { return UdpPortBound(plan::kProbeLocalPort); }, kProgramBindLimit,
                           std::chrono::milliseconds(1)))
                 sender.Go();
         });
