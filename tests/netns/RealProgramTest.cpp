@@ -66,17 +66,24 @@ std::vector<std::string> Values(const std::vector<std::pair<std::string, std::st
     return values;
 }
 
-RunResult RunScript(PrivateNetwork& network, const TempDir& dir, const char* script, const typed::Fields& fields);
+RunResult RunScript(PrivateNetwork& network, const TempDir& dir, const char* script, const typed::Fields& fields,
+                    bool verifyInside = false);
 
 class RealProgram : public PrivateNetworkTest, public ::testing::WithParamInterface<RealRow> {
 protected:
     Layout NetworkLayout() const override { return GetParam().layout; }
 
     // The program run to its end in T with the user's fields.
-    RunResult RunConfigure(const typed::Fields& fields) { return RunScript(Network(), Dir(), "configure", fields); }
+    // Inside each box of a refused send the user also chooses Verify, which
+    // is refused: the re-entry row of the program people run.
+    RunResult RunConfigure(const typed::Fields& fields) {
+        return RunScript(Network(), Dir(), "configure", fields, GetParam().officeRefuses);
+    }
 };
 
-RunResult RunScript(PrivateNetwork& network, const TempDir& dir, const char* script, const typed::Fields& fields) {
+// With `verifyInside`, the user chooses Verify inside each box of Configure.
+RunResult RunScript(PrivateNetwork& network, const TempDir& dir, const char* script, const typed::Fields& fields,
+                    bool verifyInside) {
         Launch launch;
         launch.argv = network.InTool({TARVELO_PROGRAM});
         launch.environment = {"HOME=" + dir.Path(),
@@ -84,6 +91,7 @@ RunResult RunScript(PrivateNetwork& network, const TempDir& dir, const char* scr
                               std::string("LD_PRELOAD=") + TARVELO_USER_SCRIPT_MODULE,
                               std::string("TARVELO_USER_SCRIPT=") + script,
                               "TARVELO_CONFIGURE_FIELDS=" + typed::Line(fields),
+                              std::string("TARVELO_VERIFY_INSIDE=") + (verifyInside ? "1" : "0"),
                               "DISPLAY=",
                               "WAYLAND_DISPLAY="};
         launch.workingDirectory = dir.Path();
@@ -113,6 +121,8 @@ TEST_P(RealProgram, ConfigureReachesEveryLinkThatIsUp) {
     if (row.officeRefuses)
         for (int i = 0; i < kSends; ++i) boxes.insert(boxes.end(), {expected::kSendtoFailure, "WSAEACCES:"});
     EXPECT_EQ(Values(reports, "box"), boxes) << run.Both();
+    // No probe ran inside a box: its port was never bound there.
+    EXPECT_EQ(Values(reports, "inside"), std::vector<std::string>(row.officeRefuses ? boxes.size() : 0, "free"));
 
     const auto golden = typed::GoldenReply(fields);
     ExpectFiveGoldenReplies(links.RepliesOn(links.unit), golden);

@@ -7,6 +7,8 @@
 //
 //   window_user PROGRAM configure FIELD...            Configure
 //   window_user PROGRAM configure FIELD... verify     Configure, then Verify
+//   window_user PROGRAM configure FIELD... inside     Configure, choosing
+//                                                     Verify inside each box
 //
 // FIELD...: a text for each field of the dialog, in its tab order
 // (typed::Texts).
@@ -15,6 +17,8 @@
 //   box CAPTION TEXT        each message box of the program, in order
 //   probeport held|free     while the probe's outcome is shown: whether a
 //                           socket of this machine still holds port 10001
+//   inside held|free        inside a box of Configure, just after Verify was
+//                           chosen (and refused): the same
 //   exit CODE               the program's exit code
 //   error WHAT              what went wrong (the run then ends)
 #include "DialogFields.h"
@@ -112,7 +116,8 @@ bool PortHeld(unsigned short port) {
 
 class User {
 public:
-    User(HWND frame, const PROCESS_INFORMATION& program) : m_frame(frame), m_program(program) {}
+    User(HWND frame, const PROCESS_INFORMATION& program, bool verifyInside)
+        : m_frame(frame), m_program(program), m_verifyInside(verifyInside) {}
 
     // Chooses the command and answers each box it shows until it has ended;
     // false (reported) when it did not.
@@ -154,8 +159,15 @@ private:
     void Answer(HWND box) {
         const std::string caption = TextOf(box);
         Report("box", caption, TextOf(GetDlgItem(box, kBoxTextId)));
-        if (caption == expected::kProbeCaption)
+        if (caption == expected::kProbeCaption) {
             Report("probeport", PortHeld(netns::plan::kProbeLocalPort) ? "held" : "free");
+        } else if (m_verifyInside) {
+            // As the menu would send it; handled (and refused) inside the box.
+            DWORD_PTR result = 0;
+            SendMessageTimeoutA(m_frame, WM_COMMAND, MAKEWPARAM(ID_ADMIN_VERIFY, 0), 0, SMTO_ABORTIFHUNG,
+                                kWindowLimitMs, &result);
+            Report("inside", PortHeld(netns::plan::kProbeLocalPort) ? "held" : "free");
+        }
         m_answered = box;
         ++m_boxes;
         PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
@@ -175,6 +187,7 @@ private:
 
     HWND m_frame;
     const PROCESS_INFORMATION& m_program;
+    bool m_verifyInside;
     HWND m_answered = nullptr;
     std::size_t m_boxes = 0;
 };
@@ -183,12 +196,14 @@ private:
 
 int main(int argc, char** argv) {
     if (argc < 3 || std::string(argv[2]) != "configure") {
-        Report("error", "usage: window_user PROGRAM configure FIELD... [verify]");
+        Report("error", "usage: window_user PROGRAM configure FIELD... [inside] [verify]");
         return 2;
     }
     std::vector<std::string> fields(argv + 3, argv + argc);
     const bool verify = !fields.empty() && fields.back() == "verify";
     if (verify) fields.pop_back();
+    const bool inside = !fields.empty() && fields.back() == "inside";
+    if (inside) fields.pop_back();
     if (fields.size() != typed::kFieldCount) {
         Report("error", "a text for each field is needed");
         return 2;
@@ -218,7 +233,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    User user(frame, program);
+    User user(frame, program, inside);
     const bool ran = user.Command(ID_ADMIN_CONFIGURE, &fields) && (!verify || user.Command(ID_ADMIN_VERIFY, nullptr));
     if (ran) PostMessageA(frame, WM_COMMAND, MAKEWPARAM(ID_ADMIN_EXIT, 0), 0);
 

@@ -81,6 +81,8 @@ std::string RunShipped(const Setup& setup, const PrivateNetwork& network, const 
             report.boxes.push_back({false, f[1], f[2]});
         } else if (f.size() == 2 && f[0] == "probeport") {
             report.probePort.push_back(f[1]);
+        } else if (f.size() == 2 && f[0] == "inside") {
+            report.inside.push_back(f[1]);
         } else if (f.size() == 2 && f[0] == "exit") {
             report.exitCode = std::atoi(f[1].c_str());
         } else if (f.size() >= 2 && f[0] == "error") {

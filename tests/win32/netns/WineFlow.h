@@ -58,6 +58,7 @@ Report ParseReport(const std::string& output);
 struct ShippedReport {
     std::vector<Box> boxes;              // owned: not seen from outside, false
     std::vector<std::string> probePort;  // "held" or "free", while each outcome showed
+    std::vector<std::string> inside;     // the same, inside each box after Verify was chosen
     int exitCode = -1;
     std::vector<std::string> errors;
     std::string text;  // the whole output, for failure messages

@@ -456,6 +456,8 @@ protected:
 
 // A link whose packet filter refuses the replies: each send shows its two
 // boxes, under the default caption, and the unit's link still gets all five.
+// Inside each box the user chooses Verify, which is refused: no probe runs
+// there (the re-entry row of the program people run).
 TEST_F(ShippedThreeLinks, ARefusedSendShowsItsBoxes) {
     ThreeLinks links(Network(), Dir());
     ASSERT_EQ(links.Start(), "");
@@ -465,7 +467,7 @@ TEST_F(ShippedThreeLinks, ARefusedSendShowsItsBoxes) {
         FAIL() << error;
     }
     wine::ShippedReport report;
-    ASSERT_EQ(Run(ConfigureCommand("configure", kOfferedAddress), report), "");
+    ASSERT_EQ(Run(Then(ConfigureCommand("configure", kOfferedAddress), {"inside"}), report), "");
 
     EXPECT_THAT(report.errors, IsEmpty()) << report.text;
     std::vector<std::string> boxes;
@@ -475,6 +477,7 @@ TEST_F(ShippedThreeLinks, ARefusedSendShowsItsBoxes) {
     // The default caption: the program file's name without its extension.
     const std::string caption = std::filesystem::path(m_setup.programExe).stem().string();
     for (const auto& box : report.boxes) EXPECT_EQ(box.caption, caption);
+    EXPECT_EQ(report.inside, std::vector<std::string>(boxes.size(), "free")) << report.text;
     EXPECT_EQ(report.exitCode, 0) << report.text;
     EXPECT_THAT(links.RepliesOn(links.office), IsEmpty());
     ExpectFiveGoldenReplies(links.RepliesOn(links.unit), Golden(kOfferedAddress));

@@ -16,6 +16,10 @@
 //            (one text for each field in the dialog's tab order, separated
 //            by spaces: typed::Line) typed in, Go, every box that follows
 //            reported ("box=<text>") and answered OK, "boxes=N"; then Exit
+//            With TARVELO_VERIFY_INSIDE=1, inside each box of Configure the
+//            user chooses Admin > Verify first and reports whether the
+//            probe's port 10001 is bound just after ("inside=held" or
+//            "free"): the choice is refused while a box is open.
 //   verify   the same Configure, then Verify: its boxes reported and
 //            answered the same way, and while the probe's outcome is shown
 //            whether its port 10001 is bound ("probeport=held" or "free");
@@ -80,20 +84,29 @@ void Trigger(QMainWindow* main, const QString& text) {
 // How often the user looks for a box to answer while a command runs.
 constexpr int kBoxLookMs = 10;
 
+QString PortState() {
+    return netns::UdpPortBound(netns::plan::kProbeLocalPort) ? QStringLiteral("held") : QStringLiteral("free");
+}
+
 // Chooses the menu item and answers every box it shows as it comes; returns
-// how many there were.
-int AnswerBoxesOf(QMainWindow* main, const QString& item) {
+// how many there were. With `verifyInside`, Verify is chosen inside each box
+// first.
+int AnswerBoxesOf(QMainWindow* main, const QString& item, bool verifyInside = false) {
     int boxes = 0;
     QTimer look;
     look.setInterval(kBoxLookMs);
-    QObject::connect(&look, &QTimer::timeout, [&boxes] {
+    QObject::connect(&look, &QTimer::timeout, [&boxes, main, verifyInside] {
         auto* box = qobject_cast<QMessageBox*>(qttest::CurrentModal());
         if (!box || box->property("answered").toBool()) return;
         box->setProperty("answered", true);
         ++boxes;
         Report("box", box->text());
+        if (verifyInside) {
+            Trigger(main, QStringLiteral("&Verify"));
+            Report("inside", PortState());
+        }
         if (box->windowTitle() == QLatin1String(expected::kProbeCaption))
-            Report("probeport", netns::UdpPortBound(netns::plan::kProbeLocalPort) ? QStringLiteral("held") : QStringLiteral("free"));
+            Report("probeport", PortState());
         qttest::PressOk(box);
     });
     look.start();
@@ -120,7 +133,7 @@ bool Configure(QMainWindow* main) {
         if (auto* go = qobject_cast<QPushButton*>(userscript::Control(dialog, IDOK))) go->click();
     });
     steps->Start();
-    const int boxes = AnswerBoxesOf(main, QStringLiteral("&Configure"));
+    const int boxes = AnswerBoxesOf(main, QStringLiteral("&Configure"), qgetenv("TARVELO_VERIFY_INSIDE") == "1");
     Report("steps", QString::number(steps->Done()));
     Report("boxes", QString::number(boxes));
     return true;
