@@ -107,6 +107,15 @@ std::vector<pid_t> HelpersOf(pid_t parent) {
 }
 
 // True once none of `pids` exists any more, not even as a zombie.
+// The state letter of /proc/<pid>/stat ('T': stopped); 0 when unreadable.
+char ProcessState(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return 0;
+    const auto close = line.rfind(')');
+    return close == std::string::npos || close + 2 >= line.size() ? 0 : line[close + 2];
+}
+
 bool AllGone(const std::vector<pid_t>& pids) {
     for (const pid_t pid : pids)
         if (::kill(pid, 0) == 0 || errno != ESRCH) return false;
@@ -298,12 +307,20 @@ TEST_F(HelperConfigure, AMemberKilledMidConfigureLeavesNoHelperAndThePortFree) {
     auto child = netns::ChildProcess::Start(CyclesArgv(program, 1000000, /*inGroup=*/true), Dir().File("killed.log"),
                                             {}, Dir().File("killed.log.errors"));
     ASSERT_TRUE(child.Valid());
-    // Mid-Configure: a helper of the program runs, and replies have gone out.
+    // Mid-Configure: replies have gone out, and the program, stopped, has a
+    // helper of its own serving it. A helper lives only while a Configure
+    // holds its port, so the program is stopped and looked at until one is
+    // caught, then killed in that state.
     std::vector<pid_t> helpers;
     const bool running = netns::WaitUntil(
         [&] {
+            if (unit.Record().datagrams.size() < 5) return false;
+            ::kill(child.Pid(), SIGSTOP);
+            if (!netns::WaitUntil([&] { return ProcessState(child.Pid()) == 'T'; }, 30s, 1ms)) return false;
             helpers = HelpersOf(child.Pid());
-            return !helpers.empty() && unit.Record().datagrams.size() >= 5;
+            if (!helpers.empty()) return true;
+            ::kill(child.Pid(), SIGCONT);
+            return false;
         },
         30s);
     ASSERT_TRUE(running) << "no Configure under way:\n" << Log("killed.log.errors");
