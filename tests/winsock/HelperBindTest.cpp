@@ -7,6 +7,7 @@
 // as the bound socket would, its sends go out from port 67, and what the
 // program holds is no socket bound to the port whatever it does to it.
 #include "Descriptors.h"
+#include "GoldenPackets.h"
 #include "HelperPorts.h"
 #include "Layer.h"
 #include "Namespace.h"
@@ -40,9 +41,12 @@ int BindNew(int type, ws::u_long address, ws::u_short port, SOCKET* kept = nullp
     return result;
 }
 
-// The layer's answer to a send of `size` bytes to address:port.
-int SendFrom(SOCKET s, ws::u_long address, ws::u_short port, int size = 300, int flags = 0) {
-    const std::vector<char> bytes(std::size_t(size), 'B');
+// The layer's answer to a send of the golden reply (the one datagram the
+// helper sends), with `extra` bytes after it, to address:port.
+int SendFrom(SOCKET s, ws::u_long address, ws::u_short port, int extra = 0, int flags = 0) {
+    std::vector<char> bytes(golden::kBootpReply.begin(), golden::kBootpReply.end());
+    bytes.resize(bytes.size() + std::size_t(extra));
+    const int size = int(bytes.size());
     const sockaddr_in to = layer::Address(address, port);
     const int result = sendto(s, bytes.data(), size, flags, layer::AsAddress(to), sizeof to);
     if (result == SOCKET_ERROR) return WSAGetLastError();
@@ -100,9 +104,9 @@ TEST(HelperBind, TheSocketStandsForTheHelpersAndSendsFromPort67) {
         report.ExpectEqual(SendFrom(held, INADDR_ANY, kDestinationPort), WSAEADDRNOTAVAIL, "a send to 0.0.0.0");
         report.ExpectEqual(SendFrom(held, htonl(INADDR_LOOPBACK), kDestinationPort), WSAEACCES, "a unicast send");
         report.ExpectEqual(SendFrom(held, INADDR_BROADCAST, kPort), WSAEACCES, "a send to another port");
-        report.ExpectEqual(SendFrom(held, INADDR_BROADCAST, kDestinationPort, int(helperports::kMaxDatagram) + 1),
-                           WSAEACCES, "a send one byte too large");
-        report.ExpectEqual(SendFrom(held, INADDR_BROADCAST, kDestinationPort, 300, MSG_OOB), WSAEOPNOTSUPP,
+        report.ExpectEqual(SendFrom(held, INADDR_BROADCAST, kDestinationPort, 1), WSAEACCES,
+                           "a send one byte longer than the reply");
+        report.ExpectEqual(SendFrom(held, INADDR_BROADCAST, kDestinationPort, 0, MSG_OOB), WSAEOPNOTSUPP,
                            "an out-of-band send");
         const sockaddr_in again = layer::Address(INADDR_ANY, kPort);
         report.Check(bind(held, layer::AsAddress(again), sizeof again) == SOCKET_ERROR &&

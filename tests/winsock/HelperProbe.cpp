@@ -5,7 +5,7 @@
 //   environment <number of entries>
 //   fd <each open descriptor>
 //   socket-pair-on-3 <yes|no>   (a local sequenced-packet socket)
-#include "PortHelperProtocol.h"
+#include "helperclient/PortHelperProtocol.h"
 
 #include <cerrno>
 #include <cstdio>
