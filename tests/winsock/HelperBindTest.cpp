@@ -14,6 +14,8 @@
 #include "PlainSockets.h"
 #include "Privileges.h"
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -106,8 +108,8 @@ TEST(HelperBind, TheSocketStandsForTheHelpersAndSendsFromPort67) {
         report.ExpectEqual(SendFrom(held, INADDR_BROADCAST, kPort), WSAEACCES, "a send to another port");
         report.ExpectEqual(SendFrom(held, INADDR_BROADCAST, kDestinationPort, 1), WSAEACCES,
                            "a send one byte longer than the reply");
-        report.ExpectEqual(SendFrom(held, INADDR_BROADCAST, kDestinationPort, 0, MSG_OOB), WSAEOPNOTSUPP,
-                           "an out-of-band send");
+        report.ExpectEqual(SendFrom(held, INADDR_BROADCAST, kDestinationPort, 0, MSG_OOB), WSAEACCES,
+                           "an out-of-band send, which the tool never makes");
         const sockaddr_in again = layer::Address(INADDR_ANY, kPort);
         report.Check(bind(held, layer::AsAddress(again), sizeof again) == SOCKET_ERROR &&
                          WSAGetLastError() == WSAEINVAL,
@@ -128,6 +130,42 @@ TEST(HelperBind, TheSocketStandsForTheHelpersAndSendsFromPort67) {
         report.Check(made.NoChildLeft(), "the helper was waited for");
         report.ExpectEqual(plain::UdpSocketsOnPort(kPort), 0, "sockets on the port once it is closed");
         report.ExpectEqual(made.server.Bind(kPort), 0, "a server's bind once the socket is closed");
+    });
+}
+
+// The helper ends a few seconds after its last request; the program's socket
+// stays its end of the channel, and its next send starts another helper for
+// the port: sent from port 67 again, or, where a server took the port in
+// between, failing with that bind's error.
+TEST(HelperBind, ASendAfterTheHelperEndedGoesThroughANewHelper) {
+    WithoutThePrivilege([](netns::ChildReport& report, MadeWithThePrivilege& made) {
+        SOCKET held = INVALID_SOCKET;
+        report.ExpectEqual(BindNew(SOCK_DGRAM, INADDR_ANY, kPort, &held), 0, "bind through the helper");
+        // Its end, a state to wait for: the port held by no socket.
+        const auto helperEnded = [] {
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (plain::UdpSocketsOnPort(kPort) != 0) {
+                if (std::chrono::steady_clock::now() > limit) return false;
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            return true;
+        };
+        report.ExpectEqual(SendFrom(held, INADDR_BROADCAST, kDestinationPort), 0, "the first send");
+        report.ExpectEqual(made.unit.NextFromPort(), int(kPort), "the first send's source port");
+        report.Check(helperEnded(), "the helper did not end by itself");
+
+        report.ExpectEqual(SendFrom(held, INADDR_BROADCAST, kDestinationPort), 0, "a send after it ended");
+        report.ExpectEqual(made.unit.NextFromPort(), int(kPort), "its source port");
+        report.ExpectEqual(layer::PortOf(held), kPort, "getsockname's port");
+        report.Check(helperEnded(), "the second helper did not end by itself");
+
+        report.ExpectEqual(made.server.Hold(kPort), 0, "a server taking the port in between");
+        report.ExpectEqual(SendFrom(held, INADDR_BROADCAST, kDestinationPort), WSAEADDRINUSE, "a send then");
+        made.server.Release();
+        report.ExpectEqual(SendFrom(held, INADDR_BROADCAST, kDestinationPort), 0, "a send once it is free again");
+        report.ExpectEqual(made.unit.NextFromPort(), int(kPort), "its source port");
+        closesocket(held);
+        report.Check(made.NoChildLeft(), "a helper left");
     });
 }
 
