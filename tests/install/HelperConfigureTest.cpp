@@ -75,6 +75,12 @@ enum class Helper { None, WithoutTheRight, GrantedToTheGroup };
 const std::vector<std::string> kRefusedBoxes{"1 Bind error", "1 WSAEACCES:"};
 const std::string kHelperName = std::string(TARVELO_HELPER_FILE).substr(std::string(TARVELO_HELPER_FILE).rfind('/') + 1);
 
+// The group of a file; 0 when it cannot be read.
+unsigned GroupOf(const char* file) {
+    struct stat status;
+    return ::stat(file, &status) == 0 ? unsigned(status.st_gid) : 0;
+}
+
 // How often `line` is a line of `text`.
 int LinesEqualTo(const std::string& text, const std::string& line) {
     int count = 0;
@@ -221,13 +227,14 @@ TEST_F(HelperConfigure, WithoutAHelperItMayUseShowsBindErrorThenAccessAsBefore) 
         std::string what;
         std::string program;
         bool forWantOfTheGroup;  // the helper is there, and the user may not run it
+        unsigned helperGroup = 0;  // the group of the helper's file, then
     };
     std::vector<Case> cases;
     // The build tree's program, with the helper start.sh may have put beside
     // it for its own user (closed to others).
     const bool staged = ::access(TARVELO_STAGED_HELPER, F_OK) == 0;
     if (install::OthersMayRun(TARVELO_CONFIGURE_CYCLES) && !(staged && install::OthersMayRun(TARVELO_STAGED_HELPER)))
-        cases.push_back({"the build tree's program", TARVELO_CONFIGURE_CYCLES, staged});
+        cases.push_back({"the build tree's program", TARVELO_CONFIGURE_CYCLES, staged, GroupOf(TARVELO_STAGED_HELPER)});
     else
         std::cout << "the build tree is closed to other users, or its helper open to them; only copies are tried\n";
     std::string copied, ungranted, closed;
@@ -239,7 +246,7 @@ TEST_F(HelperConfigure, WithoutAHelperItMayUseShowsBindErrorThenAccessAsBefore) 
     if (closedToGroup.find("setcap") != std::string::npos)
         std::cout << "the temporary directory cannot hold a capability: the group case is left out\n";
     else
-        cases.push_back({"a helper closed to a group the user is not in", closed, true});
+        cases.push_back({"a helper closed to a group the user is not in", closed, true, kHelperGroup});
 
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].what);
@@ -249,7 +256,9 @@ TEST_F(HelperConfigure, WithoutAHelperItMayUseShowsBindErrorThenAccessAsBefore) 
         EXPECT_EQ(out.summary, "cycles=1 boxes=2");
         // The hint names the group only when the helper is there and closed to the user.
         const bool forWantOfTheGroup = cases[i].forWantOfTheGroup;
-        EXPECT_EQ(LinesEqualTo(Log(logName + ".errors"), TARVELO_HELPER_HINT), forWantOfTheGroup ? 1 : 0)
+        // ... and names the group the helper's file belongs to.
+        const std::string hint = install::HelperHint(TARVELO_HELPER_HINT, cases[i].helperGroup);
+        EXPECT_EQ(LinesEqualTo(Log(logName + ".errors"), hint), forWantOfTheGroup ? 1 : 0)
             << Log(logName + ".errors");
         EXPECT_EQ(install::Lines(Log(logName + ".errors")).size(), forWantOfTheGroup ? 1u : 0u)
             << Log(logName + ".errors");
