@@ -417,6 +417,39 @@ protected:
 
 TEST_F(HelperOnThreeNetworks, AMembersRepliesLeaveOnEveryLinkThatIsUp) { ConfigureOnThreeLinks(false); }
 
+// The first send refused on the office's link, and its box answered only
+// after the helper has ended (a few seconds after its last send) and the
+// refusal is gone: the later sends start a helper again and go out from port
+// 67 on both links.
+TEST_F(HelperOnThreeNetworks, ABoxAnsweredAfterTheHelperEndedStillSendsTheLaterReplies) {
+    std::string program;
+    GroupPrefix("group", &program);
+    if (IsSkipped() || HasFatalFailure()) return;
+    netns::ThreeLinks links(Network(), Dir());
+    ASSERT_EQ(links.Start(), "");
+    bool noFilter = false;
+    if (const std::string error = links.Refuse(links.office, &noFilter); !error.empty()) {
+        if (noFilter) GTEST_SKIP() << "no packet filter in the tool's namespace: " << error;
+        FAIL() << error;
+    }
+    const std::string goAhead = Dir().File("answer-the-box");
+    auto argv = CyclesArgv(program, 1, /*inGroup=*/true);
+    argv.insert(argv.end(), {"--slow-first-box", goAhead});
+    auto child = netns::ChildProcess::Start(argv, Dir().File("slow.log"), {}, Dir().File("slow.log.errors"));
+    ASSERT_TRUE(child.Valid());
+    ASSERT_TRUE(netns::WaitUntil([&] { return Log("slow.log").find("box 1 sendto failure") != std::string::npos; }, 60s))
+        << Log("slow.log.errors");
+    ASSERT_EQ(netns::RunProgram(Network().InTool({"nft", "delete", "table", "ip", "refusal"})).exitCode, 0);
+    std::ofstream{goAhead};
+    const int status = child.Wait(120s);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << Log("slow.log.errors");
+    const auto out = ParseOutput(Log("slow.log"));
+    EXPECT_EQ(out.boxes, (std::vector<std::string>{"1 sendto failure", "1 WSAEACCES:"}));
+    const auto golden = typed::GoldenReply(Fields(Network()));
+    netns::ExpectFiveGoldenReplies(links.RepliesOn(links.unit), golden);
+    EXPECT_EQ(links.RepliesOn(links.office).size(), std::size_t(kRepliesPerCycle - 1));
+}
+
 TEST_F(HelperOnThreeNetworks, ALinksRefusalReachesTheBoxesAsWithoutTheHelper) { ConfigureOnThreeLinks(true); }
 
 }  // namespace
