@@ -292,6 +292,37 @@ TEST_F(HelperConfigure, AMemberOfTheHelpersGroupSendsTheReplies) {
     EXPECT_EQ(install::GoldenRepliesFromPort67(record, typed::GoldenReply(Fields(Network()))), 5u);
 }
 
+// Where no netlink socket opens (a sandbox), the helper cannot read the list
+// of interfaces: each send fails with the system's error, the boxes say so,
+// and nothing leaves by the one interface the routing table would pick.
+TEST_F(HelperConfigure, WhereTheInterfacesCannotBeReadEachSendFailsAndTheBoxesSaySo) {
+    netns::UnitStandIn unit(Network(), Dir());
+    ASSERT_EQ(unit.Listen(), "");
+    std::string program;
+    GroupPrefix("group", &program);
+    if (IsSkipped() || HasFatalFailure()) return;
+
+    auto argv = CyclesArgv(program, 1, /*inGroup=*/true);
+    argv.insert(argv.begin(), TARVELO_WITHOUT_NETLINK);
+    auto child = netns::ChildProcess::Start(argv, Dir().File("sandboxed.log"), {}, Dir().File("sandboxed.log.errors"));
+    ASSERT_TRUE(child.Valid());
+    const int status = child.Wait(60s);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << Log("sandboxed.log.errors");
+    std::vector<std::string> boxes;
+    for (int i = 0; i < kRepliesPerCycle; ++i) boxes.insert(boxes.end(), {"1 sendto failure", "1 WSAEAFNOSUPPORT:"});
+    EXPECT_EQ(ParseOutput(Log("sandboxed.log")).boxes, boxes);
+
+    // Nothing reached the unit: a datagram of the test's own arrives first.
+    netns::RawUdp marker("0.0.0.0", 0, /*broadcast=*/true);
+    ASSERT_EQ(marker.Error(), "");
+    const std::vector<unsigned char> markerBytes = {'e', 'n', 'd'};
+    ASSERT_EQ(marker.SendTo(netns::plan::kLimitedBroadcast, netns::plan::kBootpClientPort, markerBytes), 0);
+    ASSERT_TRUE(netns::WaitUntil([&] { return !unit.Record().datagrams.empty(); }, 10s));
+    const auto record = unit.Record();
+    ASSERT_EQ(record.datagrams.size(), 1u);
+    EXPECT_EQ(record.datagrams[0].bytes, markerBytes);
+}
+
 // Killed mid-Configure (SIGKILL: no chance to close anything), the program
 // leaves its helper nothing to serve: the helper ends, is no zombie of
 // anyone's (the test takes the orphans in and waits for them), and port 67
