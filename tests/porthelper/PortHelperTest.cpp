@@ -50,8 +50,12 @@ constexpr int kPort = bootp::kServerPortNumber;
 constexpr int kDestinationPort = bootp::kClientPortNumber;
 constexpr std::uint32_t kLimitedBroadcast = 0xFFFFFFFF;
 constexpr int kWaitMs = 10000;  // for a datagram that should arrive; only a fault takes near as long
-// How long the helper's end may take beyond its own time on a busy machine.
+// How long the helper's end may take beyond its own time on a busy machine:
+// for the idle end, less than what is left of its lifetime then, so that a
+// helper that ends only at its lifetime is seen.
 constexpr auto kSlack = 20s;
+constexpr auto kIdleSlack = std::chrono::milliseconds(porthelper::kLifetimeMs - porthelper::kIdleMs) - 2s;
+static_assert(kIdleSlack >= 10s);
 // The descriptors a test hands the helper beside its channel, as a member
 // could leave them open.
 constexpr int kInheritedLow = ph::kChannelDescriptor + 1;
@@ -439,13 +443,13 @@ TEST(PortHelper, LeftIdleItFreesThePortAFewSecondsAfterItsLastRequest) {
         // No request after the bind.
         Channel unused;
         report.ExpectEqual(unused.bound.error, 0, "the bind");
-        ExpectEndWithin(report, unused, std::chrono::milliseconds(porthelper::kIdleMs) + kSlack, "no request");
+        ExpectEndWithin(report, unused, std::chrono::milliseconds(porthelper::kIdleMs) + kIdleSlack, "no request");
 
         // One request, then none.
         Channel once;
         report.ExpectEqual(once.bound.error, 0, "the bind");
         report.ExpectEqual(once.Send(GoldenReply()).error, 0, "the request");
-        ExpectEndWithin(report, once, std::chrono::milliseconds(porthelper::kIdleMs) + kSlack, "after one request");
+        ExpectEndWithin(report, once, std::chrono::milliseconds(porthelper::kIdleMs) + kIdleSlack, "after one request");
     });
 }
 
@@ -458,11 +462,14 @@ TEST(PortHelper, KeptBusyItFreesThePortWithinItsLifetime) {
         // A request far more often than the idle time, until one is no
         // longer answered.
         int answered = 0;
-        while (std::chrono::steady_clock::now() - started < limit && busy.Send(GoldenReply()).error == 0) {
-            ++answered;
+        bool stopped = false;
+        while (!stopped && std::chrono::steady_clock::now() - started < limit) {
+            stopped = busy.Send(GoldenReply()).error != 0;
+            if (!stopped) ++answered;
             std::this_thread::sleep_for(std::chrono::milliseconds(porthelper::kIdleMs / 10));
         }
         report.Check(answered > 1, "the helper answered " + std::to_string(answered) + " requests");
+        report.Check(stopped, "the helper still answers past its lifetime");
         ExpectEndWithin(report, busy, kSlack, "kept busy");
     });
 }
