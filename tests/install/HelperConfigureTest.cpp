@@ -26,6 +26,7 @@
 #include "NetworkPlan.h"
 #include "PrivateNetworkTest.h"
 #include "RawUdp.h"
+#include "ReplyCases.h"
 #include "SanitizerBuild.h"
 #include "ThreeLinks.h"
 #include "UnitStandIn.h"
@@ -290,6 +291,52 @@ TEST_F(HelperConfigure, AMemberOfTheHelpersGroupSendsTheReplies) {
     const auto record = unit.Record();
     EXPECT_EQ(record.datagrams.size(), 5u);
     EXPECT_EQ(install::GoldenRepliesFromPort67(record, typed::GoldenReply(Fields(Network()))), 5u);
+}
+
+// A member talking to the helper directly, over a socket pair of their own:
+// of the shared table of datagrams, the tool's replies go out byte for byte
+// from port 67, in order, and every other one is refused and never on the
+// wire.
+TEST_F(HelperConfigure, AMemberAskingTheHelperDirectlyGetsOnlyTheToolsReplySent) {
+    netns::UnitStandIn unit(Network(), Dir());
+    ASSERT_EQ(unit.Listen(), "");
+    std::string program;
+    GroupPrefix("group", &program);
+    if (IsSkipped() || HasFatalFailure()) return;
+    const std::string helper = Dir().File("group") + "/" + TARVELO_HELPER_FILE;
+    const std::string member = Dir().File("group") + "/bin/install_helper_member";
+    ASSERT_EQ(install::CopyProgram(TARVELO_HELPER_MEMBER, member), "");
+    ASSERT_EQ(install::OpenToEveryone(Dir().Path(), member), "");
+
+    auto argv = AsOrdinaryUser({member, helper});
+    *std::find(argv.begin(), argv.end(), "--clear-groups") = "--groups=" + std::to_string(kHelperGroup);
+    const auto run = netns::RunProgram(argv);
+    ASSERT_EQ(run.exitCode, 0) << run.Both();
+    const auto lines = install::Lines(run.output);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "bind 0");
+    EXPECT_EQ(lines.back(), "done");
+
+    std::vector<std::vector<unsigned char>> sent;
+    std::size_t row = 1;
+    for (const replycases::Case& c : replycases::Cases()) {
+        ASSERT_LT(row, lines.size());
+        EXPECT_EQ(lines[row++], "row " + c.name + " " + std::to_string(c.helperSends ? 0 : EACCES));
+        if (c.helperSends) sent.push_back(c.bytes);
+    }
+    // Then a datagram of the test's own, which arrives behind anything sent.
+    netns::RawUdp marker("0.0.0.0", 0, /*broadcast=*/true);
+    ASSERT_EQ(marker.Error(), "");
+    const std::vector<unsigned char> markerBytes = {'e', 'n', 'd'};
+    ASSERT_EQ(marker.SendTo(netns::plan::kLimitedBroadcast, netns::plan::kBootpClientPort, markerBytes), 0);
+    ASSERT_TRUE(netns::WaitUntil([&] { return unit.Record().datagrams.size() > sent.size(); }, 10s));
+    const auto record = unit.Record();
+    ASSERT_EQ(record.datagrams.size(), sent.size() + 1);
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+        EXPECT_EQ(record.datagrams[i].bytes, sent[i]) << i;
+        EXPECT_EQ(record.datagrams[i].fromPort, netns::plan::kBootpServerPort) << i;
+    }
+    EXPECT_EQ(record.datagrams.back().bytes, markerBytes);
 }
 
 // Where no netlink socket opens (a sandbox), the helper cannot read the list
