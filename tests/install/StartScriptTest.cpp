@@ -77,7 +77,7 @@ protected:
         fs::create_directories(m_tree);
         fs::copy(std::string(TARVELO_SOURCE_DIR) + "/scripts", m_tree + "/scripts", fs::copy_options::recursive);
         fs::copy(std::string(TARVELO_SOURCE_DIR) + "/deps", m_tree + "/deps", fs::copy_options::recursive);
-        m_built = build + "/platform/winsock/bind-udp-port";
+        m_built = build + "/porthelper/bind-udp-port";
         m_staged = build + "/libexec/tarvelo/bind-udp-port";
         ASSERT_EQ(install::CopyProgram(TARVELO_PROGRAM, build + "/app/tarvelo"), "");
         ASSERT_EQ(install::CopyProgram(TARVELO_BIND_HELPER, m_built), "");
