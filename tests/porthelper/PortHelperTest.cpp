@@ -11,6 +11,7 @@
 // cannot read.
 #include "Namespace.h"
 #include "ReplyCases.h"
+#include "SanitizerBuild.h"
 
 #include "helperclient/PortHelperProtocol.h"
 #include "net/BootpReply.h"
@@ -518,7 +519,11 @@ TEST(PortHelper, WhereItCannotReadTheInterfacesTheSendFailsAndNothingGoesOut) {
         Channel limited(start);
         report.ExpectEqual(limited.bound.error, 0, "the bind");
         report.ExpectEqual(limited.Send(GoldenReply()).error, EMFILE, "the answer to the tool's reply");
+#ifdef TARVELO_LEAK_CHECK
+        limited.End();  // the leak check at its end has no descriptor left either
+#else
         report.ExpectEqual(limited.End(), 0, "the helper's status");
+#endif
 
         // The first datagram on the wire is a later helper's, sent as a marker.
         const Bytes marker = replycases::Cases()[1].bytes;
