@@ -50,7 +50,9 @@ int main(int argc, char** argv) {
     char* const args[] = {argv[1], const_cast<char*>(port.c_str()), nullptr};
     char* const environment[] = {nullptr};
     pid_t helper = -1;
-    if (::posix_spawn(&helper, argv[1], &actions, nullptr, args, environment) != 0) return 1;
+    const int spawned = ::posix_spawn(&helper, argv[1], &actions, nullptr, args, environment);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return 1;
     ::close(pair[1]);
     std::printf("bind %d\n", Answer(pair[0]));
 
