@@ -152,11 +152,12 @@ const VerifyRow kVerifyRows[] = {
     {"ADatagramFromAnotherAddress", false, plan::kThirdAddress, expected::kUnitNotActive},
 };
 
-// Verify after a Configure that gave the unit's address: the outcome, and
-// the probe's port already free while the outcome is shown.
+// Verify after a Configure that gave the unit's address: the outcome, shown
+// while the probe's own socket still holds its port (it is closed once the
+// box is answered).
 class RealVerify : public PrivateNetworkTest, public ::testing::WithParamInterface<VerifyRow> {};
 
-TEST_P(RealVerify, TellsWhetherTheUnitAnsweredWithItsPortFree) {
+TEST_P(RealVerify, TellsWhetherTheUnitAnswered) {
     const VerifyRow& row = GetParam();
     GiveUnitAddress(plan::kUnitAddress);
     GiveUnitAddress(plan::kThirdAddress);
@@ -183,7 +184,7 @@ TEST_P(RealVerify, TellsWhetherTheUnitAnsweredWithItsPortFree) {
     const auto reports = Reports(run.output);
     EXPECT_THAT(Values(reports, "error"), IsEmpty()) << run.Both();
     EXPECT_THAT(Values(reports, "box"), ElementsAreArray({row.result})) << run.Both();
-    EXPECT_THAT(Values(reports, "probeport"), ElementsAreArray({"free"})) << "the probe's socket is closed";
+    EXPECT_THAT(Values(reports, "probeport"), ElementsAreArray({"held"})) << "the outcome comes from the probe's own socket";
     if (row.other) {
         EXPECT_EQ(sender.Record().sent.size(), 1u) << sender.Log();
     }

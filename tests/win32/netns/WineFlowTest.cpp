@@ -409,9 +409,9 @@ constexpr auto kProgramBindLimit = std::chrono::milliseconds(60000);
 
 class ShippedVerify : public Shipped, public ::testing::WithParamInterface<ShippedVerifyRow> {};
 
-// The outcome under the probe's caption, with the probe's port already free
-// while it is shown.
-TEST_P(ShippedVerify, TellsWhetherTheUnitAnsweredWithItsPortFree) {
+// The outcome under the probe's caption, shown while the probe's own socket
+// still holds its port (it is closed once the box is answered).
+TEST_P(ShippedVerify, TellsWhetherTheUnitAnswered) {
     const ShippedVerifyRow& row = GetParam();
     GiveUnitAddress(plan::kUnitAddress);
     GiveUnitAddress(plan::kThirdAddress);
@@ -439,7 +439,7 @@ TEST_P(ShippedVerify, TellsWhetherTheUnitAnsweredWithItsPortFree) {
     EXPECT_THAT(Texts(report.boxes), ElementsAre(row.result)) << report.text;
     ASSERT_EQ(report.boxes.size(), 1u);
     EXPECT_EQ(report.boxes[0].caption, kProbeCaption);
-    EXPECT_THAT(report.probePort, ElementsAre("free")) << "the probe's socket is closed";
+    EXPECT_THAT(report.probePort, ElementsAre("held")) << "the outcome comes from the probe's own socket";
     EXPECT_EQ(report.exitCode, 0) << report.text;
     if (row.thirdAddressSends) {
         EXPECT_EQ(sender.Record().sent.size(), 1u) << sender.Log();
