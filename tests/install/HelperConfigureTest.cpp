@@ -28,7 +28,7 @@
 #include "RawUdp.h"
 #include "SanitizerBuild.h"
 #include "ThreeLinks.h"
-#include "UnitStandIn.h"
+#include "FakeUnit.h"
 #include "Waiting.h"
 
 #include <gmock/gmock.h>
@@ -214,7 +214,7 @@ protected:
 };
 
 TEST_F(HelperConfigure, WithoutAHelperItMayUseShowsBindErrorThenAccessAsBefore) {
-    netns::UnitStandIn unit(Network(), Dir());
+    netns::FakeUnit unit(Network(), Dir());
     ASSERT_EQ(unit.Listen(), "");
 
     struct Case {
@@ -267,7 +267,7 @@ TEST_F(HelperConfigure, WithoutAHelperItMayUseShowsBindErrorThenAccessAsBefore) 
 }
 
 TEST_F(HelperConfigure, AMemberOfTheHelpersGroupSendsTheReplies) {
-    netns::UnitStandIn unit(Network(), Dir());
+    netns::FakeUnit unit(Network(), Dir());
     ASSERT_EQ(unit.Listen(), "");
     std::string program;
     GroupPrefix("group", &program);
@@ -288,7 +288,7 @@ TEST_F(HelperConfigure, AMemberOfTheHelpersGroupSendsTheReplies) {
 // anyone's (the test takes the orphans in and waits for them), and port 67
 // is free for a server.
 TEST_F(HelperConfigure, AMemberKilledMidConfigureLeavesNoHelperAndThePortFree) {
-    netns::UnitStandIn unit(Network(), Dir());
+    netns::FakeUnit unit(Network(), Dir());
     ASSERT_EQ(unit.Listen(), "");
     std::string program;
     GroupPrefix("group", &program);
@@ -328,7 +328,7 @@ TEST_F(HelperConfigure, AMemberKilledMidConfigureLeavesNoHelperAndThePortFree) {
 }
 
 TEST_F(HelperConfigure, ThousandConfiguresThroughTheHelperSendEveryReplyAndLeaveNothingBehind) {
-    netns::UnitStandIn unit(Network(), Dir());
+    netns::FakeUnit unit(Network(), Dir());
     ASSERT_EQ(unit.Listen(), "");
     std::string program;
     GroupPrefix("installed", &program);

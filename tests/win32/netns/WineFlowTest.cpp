@@ -1,6 +1,6 @@
 // The end-to-end scenarios of the Linux build with the Windows build: the
 // tool's code cross-built as tarvelo_flow.exe, run under Wine inside the
-// tool's namespace T, against the unit stand-in, Debian's snmpd and a capture
+// tool's namespace T, against the fake unit, Debian's snmpd and a capture
 // in the unit's namespace U (tests/netns). Skipped with the reason without
 // root (ip netns) or without the Windows tree's pieces.
 #include "DialogFields.h"
@@ -12,7 +12,7 @@
 #include "RawUdp.h"
 #include "SnmpAgent.h"
 #include "ThreeLinks.h"
-#include "UnitStandIn.h"
+#include "FakeUnit.h"
 #include "Waiting.h"
 #include "WholeStory.h"
 #include "WineFlow.h"
@@ -86,21 +86,21 @@ protected:
         return typed::GoldenReply(Network().UnitFields(ipAddress));
     }
 
-    // What the stand-in took from port 67 up to a sentinel broadcast sent
+    // What the fake unit took from port 67 up to a sentinel broadcast sent
     // after the tool's run: once the sentinel is in, everything before is.
-    std::vector<ReceivedDatagram> RepliesReceived(UnitStandIn& standIn) {
+    std::vector<ReceivedDatagram> RepliesReceived(FakeUnit& fakeUnit) {
         RawUdp sentinel("0.0.0.0", kSentinelPort, /*broadcast=*/true);
         EXPECT_EQ(sentinel.SendTo(plan::kLimitedBroadcast, plan::kBootpClientPort, {0x53}), 0);
         EXPECT_TRUE(WaitUntil(
             [&] {
-                for (const auto& d : standIn.Record().datagrams)
+                for (const auto& d : fakeUnit.Record().datagrams)
                     if (d.fromPort == kSentinelPort) return true;
                 return false;
             },
             kArrival))
-            << standIn.Log();
+            << fakeUnit.Log();
         std::vector<ReceivedDatagram> replies;
-        for (auto& d : standIn.Record().datagrams)
+        for (auto& d : fakeUnit.Record().datagrams)
             if (d.fromPort != kSentinelPort) replies.push_back(std::move(d));
         return replies;
     }
@@ -110,8 +110,8 @@ protected:
 };
 
 TEST_F(WineFlowTest, ConfigureBroadcastsFiveGoldenReplies) {
-    UnitStandIn standIn(Network(), Dir());
-    ASSERT_EQ(standIn.Listen(), "");
+    FakeUnit fakeUnit(Network(), Dir());
+    ASSERT_EQ(fakeUnit.Listen(), "");
     wine::Report report;
     ASSERT_EQ(m_run->Run(ConfigureCommand("configure", kOfferedAddress), report), "");
 
@@ -121,8 +121,8 @@ TEST_F(WineFlowTest, ConfigureBroadcastsFiveGoldenReplies) {
     EXPECT_EQ(Names(report.commands[0].calls), kOneBroadcast) << report.text;
     EXPECT_EQ(report.startCount, 0);
 
-    const auto replies = RepliesReceived(standIn);
-    ASSERT_EQ(replies.size(), kRepliesPerConfigure) << standIn.Log();
+    const auto replies = RepliesReceived(fakeUnit);
+    ASSERT_EQ(replies.size(), kRepliesPerConfigure) << fakeUnit.Log();
     const auto golden = Golden(kOfferedAddress);
     for (std::size_t i = 0; i < replies.size(); ++i) {
         SCOPED_TRACE("datagram " + std::to_string(i + 1));
@@ -134,14 +134,14 @@ TEST_F(WineFlowTest, ConfigureBroadcastsFiveGoldenReplies) {
 }
 
 TEST_F(WineFlowTest, CancelSendsNothing) {
-    UnitStandIn standIn(Network(), Dir());
-    ASSERT_EQ(standIn.Listen(), "");
+    FakeUnit fakeUnit(Network(), Dir());
+    ASSERT_EQ(fakeUnit.Listen(), "");
     wine::Report report;
     ASSERT_EQ(m_run->Run(ConfigureCommand("cancel", kOfferedAddress), report), "");
     ASSERT_EQ(report.commands.size(), 1u) << report.text;
     EXPECT_THAT(report.commands[0].calls, IsEmpty());
     EXPECT_THAT(report.boxes, IsEmpty());
-    EXPECT_THAT(RepliesReceived(standIn), IsEmpty());
+    EXPECT_THAT(RepliesReceived(fakeUnit), IsEmpty());
 }
 
 struct VerifyRow {
@@ -171,7 +171,7 @@ TEST_P(WineVerify, ReportsWhetherTheUnitAnswered) {
     if (row.agent) {
         ASSERT_EQ(agent.Start(row.toolsCommunity ? ToolCommunity() : ToolCommunity() + "-other"), "");
     }
-    UnitStandIn sender(Network(), Dir(), "sender");
+    FakeUnit sender(Network(), Dir(), "sender");
     if (row.thirdAddressSends) {
         ASSERT_EQ(sender.SendOnGo(plan::kThirdAddress, plan::kSnmpPort, plan::kToolAddress, plan::kProbeLocalPort), "");
     }
@@ -218,7 +218,7 @@ TEST_P(WineVerify, ReportsWhetherTheUnitAnswered) {
 INSTANTIATE_TEST_SUITE_P(UnitSide, WineVerify, ::testing::ValuesIn(kVerifyRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Configure, the stand-in taking the reply and configuring itself, then
+// Configure, the fake unit taking the reply and configuring itself, then
 // Verify against snmpd there; the capture decoded by tshark.
 TEST_F(WineFlowTest, ConfigureThenVerifyFindsTheUnitActive) {
     story::UnitSide side(Network(), Dir());
