@@ -38,7 +38,6 @@ bool IsAlive(Window window) { return window && ::IsWindow(Handle(window)); }
 
 void Enable(Window window, bool enabled) { ::EnableWindow(Handle(window), enabled ? TRUE : FALSE); }
 
-void SetTitle(Window window, std::string_view title) { ::SetWindowTextW(Handle(window), Wide(title).c_str()); }
 
 std::string Title(Window window) {
     const int length = ::GetWindowTextLengthW(Handle(window));
