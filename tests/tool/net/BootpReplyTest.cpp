@@ -2,6 +2,7 @@
 // it carries, and the dialog's BuildBootpReply, which hands it the record's.
 #include "GoldenPackets.h"
 #include "NetFixture.h"
+#include "ReplyValuesOf.h"
 #include "net/BootpReply.h"
 
 #include <algorithm>
@@ -34,10 +35,7 @@ bootp::ReplyValues Values(const golden::Address& ip, const golden::Address& mask
     return {Held(ip), Held(mask), Held(gateway), mac};
 }
 
-bootp::ReplyValues GoldenValues() {
-    return Values(golden::AddressBytes(golden::kIpAddress), golden::AddressBytes(golden::kSubnetMask),
-                  golden::AddressBytes(golden::kGateway), golden::kHardwareAddress);
-}
+bootp::ReplyValues GoldenValues() { return typed::ReplyValuesOf(typed::GoldenUnit()); }
 
 // Each value lands in its own field, unconverted, and nowhere else; the
 // buffer's earlier content leaves no trace.
@@ -120,15 +118,17 @@ TEST_F(BootpReplyTest, EarlierContentOfTheRecordsBufferLeavesNoTrace) {
     }
 }
 
-// The record's parameters as SetUnit stores them (inet_addr, as Go does)
-// reach their fields.
+// The record's parameters as Go stores them reach their fields.
 TEST_F(BootpReplyTest, MemberHandsOverEveryParameter) {
-    const unsigned char hw[6] = {0x0A, 0x54, 0x56, 0xFE, 0xDC, 0xBA};
-    SetUnit("192.168.200.7", "255.255.0.0", "192.168.0.254", hw);
+    const typed::Fields unit = typed::Example()
+                                   .With(&typed::Fields::ip, "192.168.200.7")
+                                   .With(&typed::Fields::mask, "255.255.0.0")
+                                   .With(&typed::Fields::gateway, "192.168.0.254")
+                                   .With(&typed::Fields::hardware, "0a:54:56:fe:dc:ba");
+    SetUnit(unit);
     FillPacket(0x55);
     Dialog().BuildBootpReply();
-    EXPECT_EQ(Packet300(Dialog()), golden::BootpReplyFor({192, 168, 200, 7}, {255, 255, 0, 0}, {192, 168, 0, 254},
-                                                         {0x0A, 0x54, 0x56, 0xFE, 0xDC, 0xBA}));
+    EXPECT_EQ(Packet300(Dialog()), typed::GoldenReply(unit));
 }
 
 }  // namespace
