@@ -94,12 +94,14 @@ void PrintTo(const ConfigureCase& row, std::ostream* os) { *os << row.name; }
 
 class ConfigureGo : public ConfigureBroadcastTest, public ::testing::WithParamInterface<ConfigureCase> {};
 
-// Go with four good fields: exactly five 300-byte datagrams from port 67 to
+// Go with good fields: exactly five 300-byte datagrams from port 67 to
 // 255.255.255.255 port 68, each the reply worked out from the typed fields.
 TEST_P(ConfigureGo, FiveGoldenRepliesFromPort67ToTheLimitedBroadcast) {
     const auto& row = GetParam();
     const auto mac = row.unitsOwnHardwareAddress ? Network().UnitHardwareAddress() : OtherUnitMac();
-    const Fields fields{row.ipAddress, row.subnetMask, plan::kToolAddress, test::HardwareText(mac, /*capitals=*/true)};
+    const Fields fields = UnitFields(row.ipAddress)
+                              .With(&Fields::mask, row.subnetMask)
+                              .With(&Fields::hardware, test::HardwareText(mac, /*capitals=*/true));
 
     ASSERT_TRUE(Configure(fields));
 
