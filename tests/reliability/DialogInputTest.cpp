@@ -106,7 +106,11 @@ std::vector<InputCase> AllCases() {
         // NUL bytes: the field holds what comes before the first one.
         add(f, "NulAfterAGoodText", good + std::string(1, '\0') + "junk", true, good);
         add(f, "NulFirst", std::string(1, '\0') + good, false);
-        add(f, "NulInside", Part(good, 0, 4) + std::string(1, '\0') + Part(good, 4), false);
+        // Cut where what is left is refused whatever the good text: just
+        // after the first dot of an address ("10." has an empty number), the
+        // fourth character of a hardware address.
+        const std::size_t inside = dotted ? good.find('.') + 1 : 4;
+        add(f, "NulInside", Part(good, 0, inside) + std::string(1, '\0') + Part(good, inside), false);
     }
     return cases;
 }
