@@ -78,7 +78,6 @@ struct UnitFields : typed::Fields {
                             .With(&Fields::ip, "127.0.0.1")
                             .With(&Fields::mask, "255.0.0.0")
                             .With(&Fields::gateway, "127.0.0.2")) {}
-    static std::string HardwareText(int maker) { return typed::MakerHardwareText(maker); }
 };
 
 using typed::Type;
