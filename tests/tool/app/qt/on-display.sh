@@ -23,6 +23,9 @@ if [[ ${TARVELO_OWN_X11_DIR:-} != 1 ]] && unshare --mount true 2>/dev/null; then
     exec env TARVELO_OWN_X11_DIR=1 unshare --mount --propagation private "$0" "$@"
 fi
 if [[ ${TARVELO_OWN_X11_DIR:-} == 1 ]]; then
+    # On a machine where no display server has run yet the folder is not
+    # there to mount over: made as a display server makes it.
+    [[ -d /tmp/.X11-unix ]] || install -d -m 1777 /tmp/.X11-unix
     mount -t tmpfs -o mode=1777 tarvelo-x11 /tmp/.X11-unix
     if [[ -d /var/lib/xkb ]]; then
         mount -t tmpfs -o mode=0755 tarvelo-xkb /var/lib/xkb
