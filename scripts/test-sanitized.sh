@@ -43,6 +43,7 @@ status=0
 ctest --preset asan -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}" --output-junit "$output" \
     --test-output-size-passed 100000000 --test-output-size-failed 100000000 || status=$?
 
+mkdir -p "$(dirname "$kept")"
 cp -r "$reports" "$kept"
 shopt -s nullglob
 found=("$kept"/report*)
