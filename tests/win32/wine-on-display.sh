@@ -20,6 +20,10 @@ shift 2
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 if [[ ${TARVELO_WINE_ON_DISPLAY:-} != 1 ]]; then
+    if ! command -v Xvfb >/dev/null; then
+        echo "wine-on-display: skipped: Xvfb is not installed (see deps/debian-packages.txt)"
+        exit 77
+    fi
     rm -rf "$work"
     mkdir -p "$work"
     "$here/wine-session.sh" clone "$base" "$work/prefix"
