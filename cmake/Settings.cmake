@@ -7,14 +7,6 @@
 #   UNIT_MAKER_PREFIXES  the two maker prefixes (first three bytes of the
 #                        hardware address) that an accepted unit must carry,
 #                        written aa:bb:cc;dd:ee:ff.
-#   BIND_HELPER_PORTS    the UDP ports below 1024 that the sockets layer's
-#                        port helper may bind on all addresses for an
-#                        ordinary user (Linux): by default the BOOTP server
-#                        port alone. A list, 67;68.
-#   BIND_HELPER_DESTINATION_PORT  the one port the helper sends to, on the
-#                        limited broadcast address: the BOOTP client port.
-#   BIND_HELPER_MAX_DATAGRAM  the largest datagram the helper sends, in bytes:
-#                        a BOOTP message.
 #   TARVELO_HOMEPAGE_URL the project's web page, named in the AppStream
 #                        metadata (software centres link to it).
 #   TARVELO_UPSTREAM_FILES_URL  where the repository's files are served, as
@@ -27,14 +19,6 @@ set(PROBE_COMMUNITY "public" CACHE STRING
     "SNMP community of the Verify request (1 to 91 printable ASCII characters)")
 set(UNIT_MAKER_PREFIXES "02:54:56;0a:54:56" CACHE STRING
     "Two 3-byte maker prefixes of accepted hardware addresses, as aa:bb:cc;dd:ee:ff")
-
-set(BIND_HELPER_PORTS "67" CACHE STRING
-    "UDP ports below 1024 that the port helper may bind for an ordinary user (a list, 67;68)")
-
-set(BIND_HELPER_DESTINATION_PORT "68" CACHE STRING
-    "The one UDP port the port helper sends to, on 255.255.255.255")
-set(BIND_HELPER_MAX_DATAGRAM "576" CACHE STRING
-    "The largest datagram the port helper sends, in bytes")
 
 set(TARVELO_HOMEPAGE_URL "https://tarvelo.example/" CACHE STRING
     "The project's web page (AppStream metadata)")
@@ -66,26 +50,6 @@ if(NOT UNIT_MAKER_PREFIXES MATCHES "^${_prefix};${_prefix}$")
     "UNIT_MAKER_PREFIXES must be two 3-byte prefixes written aa:bb:cc;dd:ee:ff "
     "(hexadecimal digits, colons inside a prefix, one semicolon between them); "
     "got \"${UNIT_MAKER_PREFIXES}\".")
-endif()
-
-if(BIND_HELPER_PORTS STREQUAL "")
-  message(FATAL_ERROR "BIND_HELPER_PORTS must name at least one port (1 to 1023).")
-endif()
-foreach(_port IN LISTS BIND_HELPER_PORTS)
-  if(NOT _port MATCHES "^[1-9][0-9]*$" OR _port GREATER 1023)
-    message(FATAL_ERROR
-      "BIND_HELPER_PORTS holds ports from 1 to 1023 (those that need the privilege), "
-      "written in decimal and separated by semicolons; got \"${BIND_HELPER_PORTS}\".")
-  endif()
-endforeach()
-
-if(NOT BIND_HELPER_DESTINATION_PORT MATCHES "^[1-9][0-9]*$" OR BIND_HELPER_DESTINATION_PORT GREATER 65535)
-  message(FATAL_ERROR
-    "BIND_HELPER_DESTINATION_PORT is one port from 1 to 65535, in decimal; got \"${BIND_HELPER_DESTINATION_PORT}\".")
-endif()
-if(NOT BIND_HELPER_MAX_DATAGRAM MATCHES "^[1-9][0-9]*$" OR BIND_HELPER_MAX_DATAGRAM GREATER 65507)
-  message(FATAL_ERROR
-    "BIND_HELPER_MAX_DATAGRAM is a size from 1 to 65507 bytes, in decimal; got \"${BIND_HELPER_MAX_DATAGRAM}\".")
 endif()
 
 # C++ spellings of the values for the generated header.

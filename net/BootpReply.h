@@ -13,6 +13,11 @@ namespace bootp {
 
 inline constexpr std::size_t kReplySize = 300;
 
+// Where the reply travels: from the BOOTP server port to the client port of
+// the limited broadcast address (255.255.255.255), as host numbers.
+inline constexpr std::uint16_t kServerPortNumber = 67;
+inline constexpr std::uint16_t kClientPortNumber = 68;
+
 // Fixed header.
 inline constexpr std::size_t kOpOffset = 0;
 inline constexpr unsigned char kOpBootReply = 0x02;

@@ -5,7 +5,8 @@
 
 namespace bootp {
 
-int BroadcastReply(net::Reporter& reporter, const ReplyValues& values, std::span<unsigned char, kReplySize> packet) {
+int BroadcastReply(net::Reporter& reporter, const std::function<void()>& buildReply,
+                   std::span<const unsigned char, kReplySize> packet) {
     SOCKET s;
     net::SocketLadder ladder(reporter, s);
     if (!ladder.StartUp() || !ladder.OpenSocket() || !ladder.EnableBroadcast() ||
@@ -13,7 +14,7 @@ int BroadcastReply(net::Reporter& reporter, const ReplyValues& values, std::span
         return -1;
 
     const sockaddr_in destination = net::InetAddress(kClientPort, kBroadcastAddress);
-    WriteReply(values, packet);
+    buildReply();
 
     for (int send = 0; send < kSendCount; ++send) {
         if (sendto(s, reinterpret_cast<const char*>(packet.data()), int(packet.size()), net::kSendFlags,

@@ -8,6 +8,7 @@
 
 #include <winsock/Winsock.h>
 
+#include <functional>
 #include <span>
 
 namespace bootp {
@@ -17,10 +18,12 @@ inline constexpr ws::u_short kClientPort = 68;
 inline constexpr ws::u_long kBroadcastAddress = ws::INADDR_BROADCAST;  // 255.255.255.255
 inline constexpr int kSendCount = 5;
 
-// Climbs the socket ladder (broadcast on, bound to port 67), writes the reply
-// into `packet` and sends it kSendCount times. A failed send is reported and
-// the remaining sends are still made. Returns -1 when a step before the sends
-// failed (packet untouched), 0 otherwise.
-int BroadcastReply(net::Reporter& reporter, const ReplyValues& values, std::span<unsigned char, kReplySize> packet);
+// Climbs the socket ladder (broadcast on, bound to port 67), has
+// `buildReply` fill `packet` and sends its bytes as they stand kSendCount
+// times. A failed send is reported and the remaining sends are still made.
+// Returns -1 when a step before the sends failed (`buildReply` not called),
+// 0 otherwise.
+int BroadcastReply(net::Reporter& reporter, const std::function<void()>& buildReply,
+                   std::span<const unsigned char, kReplySize> packet);
 
 }  // namespace bootp

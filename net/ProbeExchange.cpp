@@ -8,16 +8,17 @@
 
 namespace snmp {
 
-int SendProbe(net::Reporter& reporter, ws::SOCKET& socket, ws::sockaddr_in& local, ws::sockaddr_in& target,
-              ws::u_long unitAddress, std::span<unsigned char> packet) {
+int SendProbe(net::Reporter& reporter, const std::function<void()>& buildRequest, ws::SOCKET& socket,
+              ws::sockaddr_in& local, ws::sockaddr_in& target, ws::u_long unitAddress,
+              std::span<const unsigned char> packet) {
     net::SocketLadder ladder(reporter, socket);
     if (!ladder.StartUp() || !ladder.OpenSocket() || !ladder.EnableBroadcast() || !ladder.MakeNonBlocking()) return -1;
     local = net::InetAddress(kProbeLocalPort, INADDR_ANY);
     if (!ladder.Bind(local)) return -1;
     target = net::InetAddress(kAgentPort, unitAddress);
 
-    const std::span<unsigned char, kProbeRequestLength> request = packet.first<kProbeRequestLength>();
-    WriteProbeRequest(settings::kProbeCommunity, request);
+    buildRequest();
+    const std::span<const unsigned char, kProbeRequestLength> request = packet.first<kProbeRequestLength>();
     if (sendto(socket, reinterpret_cast<const char*>(request.data()), int(request.size()), net::kSendFlags,
                reinterpret_cast<const sockaddr*>(&target), net::kSocketAddressLength) == SOCKET_ERROR) {
         ladder.GiveUp(net_text::kSendtoFailure);
@@ -34,15 +35,19 @@ void CollectAnswer(net::Reporter& reporter, ws::SOCKET& socket, ws::sockaddr& fr
     }
 
     bool answered = false;
+    const auto windowEnd = std::chrono::steady_clock::now() + kReceiveWindow;
     for (int attempt = 0; attempt < kReceiveAttempts && !answered; ++attempt) {
+        if (attempt > 0 && std::chrono::steady_clock::now() >= windowEnd) break;
         int fromLength = net::kSocketAddressLength;
         const int received = recvfrom(socket, reinterpret_cast<char*>(packet.data()), int(packet.size()), kReceiveFlags,
                                       &from, &fromLength);
         answered = IsAnswerFromUnit(received, from, unitAddress);
     }
 
+    closesocket(socket);
+    socket = INVALID_SOCKET;
     reporter.Show(answered ? net_text::kUnitActive : net_text::kUnitNotActive, net_text::kProbeResultCaption);
-    net::ReleaseSocket(socket);
+    WSACleanup();
 }
 
 bool IsAnswerFromUnit(int received, const ws::sockaddr& from, ws::u_long unitAddress) {

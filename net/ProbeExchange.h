@@ -7,6 +7,8 @@
 
 #include <winsock/Winsock.h>
 
+#include <chrono>
+#include <functional>
 #include <span>
 
 namespace snmp {
@@ -17,22 +19,27 @@ inline constexpr ws::u_short kAgentPort = 161;
 // How long Verify gives the unit to answer before the receives.
 inline constexpr unsigned kAnswerWaitMilliseconds = 2000;
 
-// Non-blocking receives tried, without any wait, before giving up.
+// Non-blocking receives tried, without any wait, before giving up: at most
+// kReceiveAttempts, and none begun once kReceiveWindow has passed since the
+// first, so that an answer that comes well after the wait is never taken.
 inline constexpr int kReceiveAttempts = 200;
+inline constexpr std::chrono::milliseconds kReceiveWindow{500};
 inline constexpr int kReceiveFlags = 0;
 
 // Climbs the socket ladder (broadcast on, non-blocking, bound to `local`),
-// writes the request at the start of `packet` and sends it to `target`
-// (`local` and `target` are written whole, their padding zero). On success
-// `socket` stays open for CollectAnswer; on any failure, reported, it is
-// INVALID_SOCKET. Returns 0 or -1.
-int SendProbe(net::Reporter& reporter, ws::SOCKET& socket, ws::sockaddr_in& local, ws::sockaddr_in& target,
-              ws::u_long unitAddress, std::span<unsigned char> packet);
+// has `buildRequest` write the request at the start of `packet` and sends
+// those bytes to `target` (`local` and `target` are written whole, their
+// padding zero). On success `socket` stays open for CollectAnswer; on any
+// failure, reported, it is INVALID_SOCKET. Returns 0 or -1.
+int SendProbe(net::Reporter& reporter, const std::function<void()>& buildRequest, ws::SOCKET& socket,
+              ws::sockaddr_in& local, ws::sockaddr_in& target, ws::u_long unitAddress,
+              std::span<const unsigned char> packet);
 
-// Up to kReceiveAttempts receives into `packet` (each sender into `from`)
-// look for the unit's answer; one box under the probe's caption tells the
-// outcome; then the socket and the start-up are released. After a failed
-// SendProbe (INVALID_SOCKET) only the outcome is shown.
+// The receives into `packet` (each sender into `from`) look for the unit's
+// answer; the socket is closed as soon as they end, so the port is free
+// while one box under the probe's caption tells the outcome; then the
+// start-up is released. After a failed SendProbe (INVALID_SOCKET) only the
+// outcome is shown.
 void CollectAnswer(net::Reporter& reporter, ws::SOCKET& socket, ws::sockaddr& from, ws::u_long unitAddress,
                    std::span<unsigned char> packet);
 

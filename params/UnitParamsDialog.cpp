@@ -7,6 +7,7 @@
 #include "net/ProbeExchange.h"
 #include "net/ProbeRequest.h"
 #include "net/Reporter.h"
+#include "net/SocketErrorText.h"
 
 #include <tarvelo/Settings.h>
 
@@ -26,14 +27,16 @@ static_assert(kHardwareAddressLength == 17);
 static_assert(CUnitParamsDialog::kPacketSize == bootp::kReplySize);
 static_assert(snmp::kProbeRequestLength <= CUnitParamsDialog::kPacketSize);
 
-// The boxes net/ shows, owned by the dialog (which need not be open).
+// The boxes net/ shows, owned by the dialog (which need not be open), and
+// the dialog's own report of a socket error after each failed step.
 class DialogReporter final : public net::Reporter {
 public:
-    explicit DialogReporter(CWnd& owner) : m_owner(owner) {}
-    void Show(const char* text, const char* caption) override { m_owner.MessageBox(text, caption, MB_OK); }
+    explicit DialogReporter(CUnitParamsDialog& dialog) : m_dialog(dialog) {}
+    void Show(const char* text, const char* caption) override { m_dialog.MessageBox(text, caption, MB_OK); }
+    void ReportSocketError() override { m_dialog.ReportSocketError(); }
 
 private:
-    CWnd& m_owner;
+    CUnitParamsDialog& m_dialog;
 };
 
 }  // namespace
@@ -168,9 +171,10 @@ bootp::ReplyValues CUnitParamsDialog::BootpValues() const {
 
 void CUnitParamsDialog::BuildBootpReply() { bootp::WriteReply(BootpValues(), m_packet); }
 
+// After the bind, BuildBootpReply fills m_packet and those 300 bytes go out.
 int CUnitParamsDialog::SendConfiguration() {
     DialogReporter reporter(*this);
-    return bootp::BroadcastReply(reporter, BootpValues(), m_packet);
+    return bootp::BroadcastReply(reporter, [this] { BuildBootpReply(); }, m_packet);
 }
 
 // The bytes after the request keep whatever they held.
@@ -178,9 +182,12 @@ void CUnitParamsDialog::BuildProbeRequest() {
     snmp::WriteProbeRequest(settings::kProbeCommunity, std::span(m_packet).first<snmp::kProbeRequestLength>());
 }
 
+// After the bind, BuildProbeRequest writes the request into m_packet and
+// those bytes go to the unit.
 int CUnitParamsDialog::StartProbe() {
     DialogReporter reporter(*this);
-    return snmp::SendProbe(reporter, m_probeSocket, m_probeLocal, m_probeTarget, m_ipAddress, m_packet);
+    return snmp::SendProbe(
+        reporter, [this] { BuildProbeRequest(); }, m_probeSocket, m_probeLocal, m_probeTarget, m_ipAddress, m_packet);
 }
 
 void CUnitParamsDialog::CollectProbeReply() {
@@ -188,7 +195,7 @@ void CUnitParamsDialog::CollectProbeReply() {
     snmp::CollectAnswer(reporter, m_probeSocket, m_probeFrom, m_ipAddress, m_packet);
 }
 
+// The last error is read when the box is shown, after the box before it.
 void CUnitParamsDialog::ReportSocketError() {
-    DialogReporter reporter(*this);
-    net::ReportSocketError(reporter);
+    MessageBox(net::SocketErrorText(WSAGetLastError()), nullptr, MB_OK);
 }

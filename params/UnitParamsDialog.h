@@ -1,7 +1,8 @@
 // CUnitParamsDialog: the "BootP Parameters" dialog and, in the same object, the
 // record of everything the tool knows about the unit. The one instance is
-// theParamsDialog. Its members that build and exchange datagrams hand the
-// record's values to net/ and show net/'s boxes.
+// theParamsDialog. Its members that exchange datagrams hand net/ the steps
+// that are the dialog's own: the packet writers, its boxes and
+// ReportSocketError.
 #pragma once
 
 #include "net/BootpReply.h"

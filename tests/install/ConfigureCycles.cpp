@@ -6,6 +6,12 @@
 // counted where it arrives, by the tests' unit stand-in.
 //
 //   install_configure_cycles <count> <ip address> <subnet mask> <gateway> <hardware address>
+//                            [--slow-first-box <file>]
+//
+// With --slow-first-box, the user takes their time over the first box: it is
+// answered only once no socket holds UDP port 67 any more (the port helper
+// has ended, as it does a few seconds after its last send) and <file> exists
+// (the test's go-ahead).
 //
 // Each cycle opens the parameters dialog, types the four fields, presses Go
 // and lets the broadcast run. Writes one line per message box shown
@@ -25,6 +31,8 @@
 #include <dirent.h>
 #include <fstream>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -64,6 +72,19 @@ long ResidentKilobytes() {
     return -1;
 }
 
+// Some socket of this network holds UDP port 67 (/proc/net/udp: local
+// address and port in hexadecimal).
+bool Port67Held() {
+    std::ifstream table("/proc/net/udp");
+    std::string line;
+    std::getline(table, line);  // the heading
+    while (std::getline(table, line)) {
+        const auto colon = line.find(':', line.find(':') + 1);
+        if (colon != std::string::npos && line.compare(colon + 1, 4, "0043") == 0) return true;
+    }
+    return false;
+}
+
 struct Held {
     int descriptors;
     int children;
@@ -83,19 +104,27 @@ void ReportHeld(int cycle, const Held& held) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2 + int(typed::kFieldCount)) {
+    if (argc == 4 + int(typed::kFieldCount) && std::string(argv[argc - 2]) == "--slow-first-box") {
+        argc -= 2;
+    } else if (argc != 2 + int(typed::kFieldCount)) {
         std::fprintf(stderr, "usage: %s <count> <a text for each of the %zu fields, in tab order>\n",
                      argc > 0 ? argv[0] : "install_configure_cycles", typed::kFieldCount);
         return 2;
     }
     const int count = std::atoi(argv[1]);
+    const char* slowFirstBox = nullptr;
     const typed::Fields fields = typed::FromTexts(argv + 2);
+    if (argv[argc] != nullptr) slowFirstBox = argv[argc + 1];
 
     int cycle = 0;
     long boxes = 0;
     fw::testing::SetMessageBoxHandler([&](const fw::testing::MessageBoxCall& call) {
         ++boxes;
         std::printf("box %d %s\n", cycle, std::string(LPCTSTR(call.text)).c_str());
+        if (slowFirstBox != nullptr && boxes == 1) {
+            std::fflush(stdout);
+            while (Port67Held() || ::access(slowFirstBox, F_OK) != 0) ::usleep(20000);
+        }
         return IDOK;
     });
     fw::testing::SetDialogDriver([&](fw::testing::DialogInput& input) {

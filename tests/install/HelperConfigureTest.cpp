@@ -26,6 +26,7 @@
 #include "NetworkPlan.h"
 #include "PrivateNetworkTest.h"
 #include "RawUdp.h"
+#include "ReplyCases.h"
 #include "SanitizerBuild.h"
 #include "ThreeLinks.h"
 #include "UnitStandIn.h"
@@ -75,6 +76,12 @@ enum class Helper { None, WithoutTheRight, GrantedToTheGroup };
 const std::vector<std::string> kRefusedBoxes{"1 Bind error", "1 WSAEACCES:"};
 const std::string kHelperName = std::string(TARVELO_HELPER_FILE).substr(std::string(TARVELO_HELPER_FILE).rfind('/') + 1);
 
+// The group of a file; 0 when it cannot be read.
+unsigned GroupOf(const char* file) {
+    struct stat status;
+    return ::stat(file, &status) == 0 ? unsigned(status.st_gid) : 0;
+}
+
 // How often `line` is a line of `text`.
 int LinesEqualTo(const std::string& text, const std::string& line) {
     int count = 0;
@@ -107,6 +114,15 @@ std::vector<pid_t> HelpersOf(pid_t parent) {
 }
 
 // True once none of `pids` exists any more, not even as a zombie.
+// The state letter of /proc/<pid>/stat ('T': stopped); 0 when unreadable.
+char ProcessState(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return 0;
+    const auto close = line.rfind(')');
+    return close == std::string::npos || close + 2 >= line.size() ? 0 : line[close + 2];
+}
+
 bool AllGone(const std::vector<pid_t>& pids) {
     for (const pid_t pid : pids)
         if (::kill(pid, 0) == 0 || errno != ESRCH) return false;
@@ -221,13 +237,14 @@ TEST_F(HelperConfigure, WithoutAHelperItMayUseShowsBindErrorThenAccessAsBefore) 
         std::string what;
         std::string program;
         bool forWantOfTheGroup;  // the helper is there, and the user may not run it
+        unsigned helperGroup = 0;  // the group of the helper's file, then
     };
     std::vector<Case> cases;
     // The build tree's program, with the helper start.sh may have put beside
     // it for its own user (closed to others).
     const bool staged = ::access(TARVELO_STAGED_HELPER, F_OK) == 0;
     if (install::OthersMayRun(TARVELO_CONFIGURE_CYCLES) && !(staged && install::OthersMayRun(TARVELO_STAGED_HELPER)))
-        cases.push_back({"the build tree's program", TARVELO_CONFIGURE_CYCLES, staged});
+        cases.push_back({"the build tree's program", TARVELO_CONFIGURE_CYCLES, staged, GroupOf(TARVELO_STAGED_HELPER)});
     else
         std::cout << "the build tree is closed to other users, or its helper open to them; only copies are tried\n";
     std::string copied, ungranted, closed;
@@ -239,7 +256,7 @@ TEST_F(HelperConfigure, WithoutAHelperItMayUseShowsBindErrorThenAccessAsBefore) 
     if (closedToGroup.find("setcap") != std::string::npos)
         std::cout << "the temporary directory cannot hold a capability: the group case is left out\n";
     else
-        cases.push_back({"a helper closed to a group the user is not in", closed, true});
+        cases.push_back({"a helper closed to a group the user is not in", closed, true, kHelperGroup});
 
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].what);
@@ -249,7 +266,9 @@ TEST_F(HelperConfigure, WithoutAHelperItMayUseShowsBindErrorThenAccessAsBefore) 
         EXPECT_EQ(out.summary, "cycles=1 boxes=2");
         // The hint names the group only when the helper is there and closed to the user.
         const bool forWantOfTheGroup = cases[i].forWantOfTheGroup;
-        EXPECT_EQ(LinesEqualTo(Log(logName + ".errors"), TARVELO_HELPER_HINT), forWantOfTheGroup ? 1 : 0)
+        // ... and names the group the helper's file belongs to.
+        const std::string hint = install::HelperHint(TARVELO_HELPER_HINT, cases[i].helperGroup);
+        EXPECT_EQ(LinesEqualTo(Log(logName + ".errors"), hint), forWantOfTheGroup ? 1 : 0)
             << Log(logName + ".errors");
         EXPECT_EQ(install::Lines(Log(logName + ".errors")).size(), forWantOfTheGroup ? 1u : 0u)
             << Log(logName + ".errors");
@@ -283,6 +302,83 @@ TEST_F(HelperConfigure, AMemberOfTheHelpersGroupSendsTheReplies) {
     EXPECT_EQ(install::GoldenRepliesFromPort67(record, typed::GoldenReply(Fields(Network()))), 5u);
 }
 
+// A member talking to the helper directly, over a socket pair of their own:
+// of the shared table of datagrams, the tool's replies go out byte for byte
+// from port 67, in order, and every other one is refused and never on the
+// wire.
+TEST_F(HelperConfigure, AMemberAskingTheHelperDirectlyGetsOnlyTheToolsReplySent) {
+    netns::UnitStandIn unit(Network(), Dir());
+    ASSERT_EQ(unit.Listen(), "");
+    std::string program;
+    GroupPrefix("group", &program);
+    if (IsSkipped() || HasFatalFailure()) return;
+    const std::string helper = Dir().File("group") + "/" + TARVELO_HELPER_FILE;
+    const std::string member = Dir().File("group") + "/bin/install_helper_member";
+    ASSERT_EQ(install::CopyProgram(TARVELO_HELPER_MEMBER, member), "");
+    ASSERT_EQ(install::OpenToEveryone(Dir().Path(), member), "");
+
+    auto argv = AsOrdinaryUser({member, helper});
+    *std::find(argv.begin(), argv.end(), "--clear-groups") = "--groups=" + std::to_string(kHelperGroup);
+    const auto run = netns::RunProgram(argv);
+    ASSERT_EQ(run.exitCode, 0) << run.Both();
+    const auto lines = install::Lines(run.output);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "bind 0");
+    EXPECT_EQ(lines.back(), "done");
+
+    std::vector<std::vector<unsigned char>> sent;
+    std::size_t row = 1;
+    for (const replycases::Case& c : replycases::Cases()) {
+        ASSERT_LT(row, lines.size());
+        EXPECT_EQ(lines[row++], "row " + c.name + " " + std::to_string(c.helperSends ? 0 : EACCES));
+        if (c.helperSends) sent.push_back(c.bytes);
+    }
+    // Then a datagram of the test's own, which arrives behind anything sent.
+    netns::RawUdp marker("0.0.0.0", 0, /*broadcast=*/true);
+    ASSERT_EQ(marker.Error(), "");
+    const std::vector<unsigned char> markerBytes = {'e', 'n', 'd'};
+    ASSERT_EQ(marker.SendTo(netns::plan::kLimitedBroadcast, netns::plan::kBootpClientPort, markerBytes), 0);
+    ASSERT_TRUE(netns::WaitUntil([&] { return unit.Record().datagrams.size() > sent.size(); }, 10s));
+    const auto record = unit.Record();
+    ASSERT_EQ(record.datagrams.size(), sent.size() + 1);
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+        EXPECT_EQ(record.datagrams[i].bytes, sent[i]) << i;
+        EXPECT_EQ(record.datagrams[i].fromPort, netns::plan::kBootpServerPort) << i;
+    }
+    EXPECT_EQ(record.datagrams.back().bytes, markerBytes);
+}
+
+// Where no netlink socket opens (a sandbox), the helper cannot read the list
+// of interfaces: each send fails with the system's error, the boxes say so,
+// and nothing leaves by the one interface the routing table would pick.
+TEST_F(HelperConfigure, WhereTheInterfacesCannotBeReadEachSendFailsAndTheBoxesSaySo) {
+    netns::UnitStandIn unit(Network(), Dir());
+    ASSERT_EQ(unit.Listen(), "");
+    std::string program;
+    GroupPrefix("group", &program);
+    if (IsSkipped() || HasFatalFailure()) return;
+
+    auto argv = CyclesArgv(program, 1, /*inGroup=*/true);
+    argv.insert(argv.begin(), TARVELO_WITHOUT_NETLINK);
+    auto child = netns::ChildProcess::Start(argv, Dir().File("sandboxed.log"), {}, Dir().File("sandboxed.log.errors"));
+    ASSERT_TRUE(child.Valid());
+    const int status = child.Wait(60s);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << Log("sandboxed.log.errors");
+    std::vector<std::string> boxes;
+    for (int i = 0; i < kRepliesPerCycle; ++i) boxes.insert(boxes.end(), {"1 sendto failure", "1 WSAEAFNOSUPPORT:"});
+    EXPECT_EQ(ParseOutput(Log("sandboxed.log")).boxes, boxes);
+
+    // Nothing reached the unit: a datagram of the test's own arrives first.
+    netns::RawUdp marker("0.0.0.0", 0, /*broadcast=*/true);
+    ASSERT_EQ(marker.Error(), "");
+    const std::vector<unsigned char> markerBytes = {'e', 'n', 'd'};
+    ASSERT_EQ(marker.SendTo(netns::plan::kLimitedBroadcast, netns::plan::kBootpClientPort, markerBytes), 0);
+    ASSERT_TRUE(netns::WaitUntil([&] { return !unit.Record().datagrams.empty(); }, 10s));
+    const auto record = unit.Record();
+    ASSERT_EQ(record.datagrams.size(), 1u);
+    EXPECT_EQ(record.datagrams[0].bytes, markerBytes);
+}
+
 // Killed mid-Configure (SIGKILL: no chance to close anything), the program
 // leaves its helper nothing to serve: the helper ends, is no zombie of
 // anyone's (the test takes the orphans in and waits for them), and port 67
@@ -298,12 +394,20 @@ TEST_F(HelperConfigure, AMemberKilledMidConfigureLeavesNoHelperAndThePortFree) {
     auto child = netns::ChildProcess::Start(CyclesArgv(program, 1000000, /*inGroup=*/true), Dir().File("killed.log"),
                                             {}, Dir().File("killed.log.errors"));
     ASSERT_TRUE(child.Valid());
-    // Mid-Configure: a helper of the program runs, and replies have gone out.
+    // Mid-Configure: replies have gone out, and the program, stopped, has a
+    // helper of its own serving it. A helper lives only while a Configure
+    // holds its port, so the program is stopped and looked at until one is
+    // caught, then killed in that state.
     std::vector<pid_t> helpers;
     const bool running = netns::WaitUntil(
         [&] {
+            if (unit.Record().datagrams.size() < 5) return false;
+            ::kill(child.Pid(), SIGSTOP);
+            if (!netns::WaitUntil([&] { return ProcessState(child.Pid()) == 'T'; }, 30s, 1ms)) return false;
             helpers = HelpersOf(child.Pid());
-            return !helpers.empty() && unit.Record().datagrams.size() >= 5;
+            if (!helpers.empty()) return true;
+            ::kill(child.Pid(), SIGCONT);
+            return false;
         },
         30s);
     ASSERT_TRUE(running) << "no Configure under way:\n" << Log("killed.log.errors");
@@ -407,6 +511,39 @@ protected:
 };
 
 TEST_F(HelperOnThreeNetworks, AMembersRepliesLeaveOnEveryLinkThatIsUp) { ConfigureOnThreeLinks(false); }
+
+// The first send refused on the office's link, and its box answered only
+// after the helper has ended (a few seconds after its last send) and the
+// refusal is gone: the later sends start a helper again and go out from port
+// 67 on both links.
+TEST_F(HelperOnThreeNetworks, ABoxAnsweredAfterTheHelperEndedStillSendsTheLaterReplies) {
+    std::string program;
+    GroupPrefix("group", &program);
+    if (IsSkipped() || HasFatalFailure()) return;
+    netns::ThreeLinks links(Network(), Dir());
+    ASSERT_EQ(links.Start(), "");
+    bool noFilter = false;
+    if (const std::string error = links.Refuse(links.office, &noFilter); !error.empty()) {
+        if (noFilter) GTEST_SKIP() << "no packet filter in the tool's namespace: " << error;
+        FAIL() << error;
+    }
+    const std::string goAhead = Dir().File("answer-the-box");
+    auto argv = CyclesArgv(program, 1, /*inGroup=*/true);
+    argv.insert(argv.end(), {"--slow-first-box", goAhead});
+    auto child = netns::ChildProcess::Start(argv, Dir().File("slow.log"), {}, Dir().File("slow.log.errors"));
+    ASSERT_TRUE(child.Valid());
+    ASSERT_TRUE(netns::WaitUntil([&] { return Log("slow.log").find("box 1 sendto failure") != std::string::npos; }, 60s))
+        << Log("slow.log.errors");
+    ASSERT_EQ(netns::RunProgram(Network().InTool({"nft", "delete", "table", "ip", "refusal"})).exitCode, 0);
+    std::ofstream{goAhead};
+    const int status = child.Wait(120s);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << Log("slow.log.errors");
+    const auto out = ParseOutput(Log("slow.log"));
+    EXPECT_EQ(out.boxes, (std::vector<std::string>{"1 sendto failure", "1 WSAEACCES:"}));
+    const auto golden = typed::GoldenReply(Fields(Network()));
+    netns::ExpectFiveGoldenReplies(links.RepliesOn(links.unit), golden);
+    EXPECT_EQ(links.RepliesOn(links.office).size(), std::size_t(kRepliesPerCycle - 1));
+}
 
 TEST_F(HelperOnThreeNetworks, ALinksRefusalReachesTheBoxesAsWithoutTheHelper) { ConfigureOnThreeLinks(true); }
 

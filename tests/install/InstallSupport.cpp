@@ -1,5 +1,7 @@
 #include "InstallSupport.h"
 
+#include <grp.h>
+
 #include "TempDir.h"
 
 #include <filesystem>
@@ -73,6 +75,15 @@ void MarkInstalled() { netns::WriteFile(TARVELO_INSTALLED_MARK, "installed by a 
 void ClearInstalledMark() {
     std::error_code ec;
     fs::remove(TARVELO_INSTALLED_MARK, ec);
+}
+
+std::string HelperHint(const std::string& hint, unsigned gid) {
+    const group* entry = ::getgrgid(gid_t(gid));
+    const std::string name = entry != nullptr ? entry->gr_name : std::to_string(gid);
+    std::string line = hint;
+    const auto at = line.find("{group}");
+    if (at != std::string::npos) line.replace(at, 7, name);
+    return line;
 }
 
 }  // namespace install

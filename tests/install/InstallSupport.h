@@ -43,4 +43,9 @@ std::set<std::string> FilesUnder(const std::string& root);
 void MarkInstalled();
 void ClearInstalledMark();
 
+// The line the program writes when its user may not run the port helper
+// (TARVELO_HELPER_HINT, "{group}" in it), for a helper file of group `gid`:
+// the group's name, or its number where it has none.
+std::string HelperHint(const std::string& hint, unsigned gid);
+
 }  // namespace install

@@ -554,7 +554,7 @@ TEST_F(InstalledHelper, AnotherUserSeesTheRefusalAndTheHintAMemberSendsTheGolden
     EXPECT_EQ(other.exitCode, 0) << other.Both();
     EXPECT_THAT(other.output, HasSubstr("box 1 Bind error\nbox 1 WSAEACCES:\n"));
     EXPECT_THAT(other.output, HasSubstr("cycles=1 boxes=2"));
-    EXPECT_EQ(other.errors, std::string(TARVELO_HELPER_HINT) + "\n");
+    EXPECT_EQ(other.errors, install::HelperHint(TARVELO_HELPER_HINT, m_group) + "\n");
 
     const auto member = Configure(/*member=*/true);
     EXPECT_EQ(member.exitCode, 0) << member.Both();

@@ -8,7 +8,9 @@
 // port 67 through the layer (the port helper) while a thread keeps setting
 // SO_REUSEADDR and SO_REUSEPORT on both descriptors, sets them once more
 // afterwards with the device binding, tries the system's own bind of the
-// copy and a raw socket, and then holds everything until it is killed.
+// copy and a raw socket, and then holds everything until it is killed,
+// sending the tool's reply through the helper twice a second so that the
+// helper is never idle.
 // Writes one line per step:
 //   bind <0 or the Windows Sockets error>
 //   getsockname-port <port>
@@ -16,11 +18,13 @@
 //   copy-bind <errno of the copy's bind to port 67>
 //   raw <errno of opening a raw socket>
 //   holding
+#include "GoldenPackets.h"
 #include "PlainSockets.h"
 
 #include <winsock/Winsock.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <thread>
 
@@ -29,6 +33,8 @@
 namespace {
 
 constexpr u_short kServerPort = 67;
+constexpr u_short kClientPort = 68;
+constexpr auto kSendEvery = std::chrono::milliseconds(500);
 
 }  // namespace
 
@@ -68,5 +74,13 @@ int main(int argc, char** argv) {
     std::printf("raw %d\n", plain::RawSocketError());
     std::printf("holding\n");
     std::fflush(stdout);
-    for (;;) ::pause();
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(kClientPort);
+    to.sin_addr.s_addr = INADDR_BROADCAST;
+    for (;;) {
+        sendto(s, reinterpret_cast<const char*>(golden::kBootpReply.data()), int(golden::kBootpReply.size()), 0,
+               reinterpret_cast<const sockaddr*>(&to), sizeof to);
+        std::this_thread::sleep_for(kSendEvery);
+    }
 }

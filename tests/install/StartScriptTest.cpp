@@ -9,7 +9,10 @@
 // Configure from the build tree then sends the five golden replies from port
 // 67; another user cannot run the staged helper; run again, the script does
 // nothing more for it; a rebuilt helper with sudo refused gets the one line
-// on how to put it in place by hand.
+// on how to put it in place by hand. The account table is the test's own in
+// that mount namespace: the user's login group is its own there, and where
+// another account has it as its login group too, the script stages nothing
+// and says so in one line, with the lines for a group of one's own.
 #include "GoldenReplies.h"
 #include "InstallSupport.h"
 #include "OrdinaryUser.h"
@@ -40,6 +43,19 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using ::testing::HasSubstr;
 
+// The fields of a line of an account table.
+std::vector<std::string> Split(const std::string& line, char separator) {
+    std::vector<std::string> fields(1);
+    for (const char c : line) {
+        if (c == separator) {
+            fields.emplace_back();
+        } else {
+            fields.back() += c;
+        }
+    }
+    return fields;
+}
+
 // Another account, not the ordinary user's and in none of its groups.
 constexpr uid_t kOtherUser = 65533;
 
@@ -61,7 +77,7 @@ protected:
         fs::create_directories(m_tree);
         fs::copy(std::string(TARVELO_SOURCE_DIR) + "/scripts", m_tree + "/scripts", fs::copy_options::recursive);
         fs::copy(std::string(TARVELO_SOURCE_DIR) + "/deps", m_tree + "/deps", fs::copy_options::recursive);
-        m_built = build + "/platform/winsock/bind-udp-port";
+        m_built = build + "/porthelper/bind-udp-port";
         m_staged = build + "/libexec/tarvelo/bind-udp-port";
         ASSERT_EQ(install::CopyProgram(TARVELO_PROGRAM, build + "/app/tarvelo"), "");
         ASSERT_EQ(install::CopyProgram(TARVELO_BIND_HELPER, m_built), "");
@@ -80,11 +96,40 @@ protected:
         ASSERT_EQ(chmod(m_sudoers.c_str(), 0440), 0);
     }
 
+    // The machine's accounts, but that no account other than the ordinary
+    // user has its login group (65534) and the group has no members; with
+    // `sharer`, one more account whose login group it is.
+    void WriteAccounts(const std::string& passwd, const std::string& group, bool sharer) const {
+        std::ifstream machinePasswd("/etc/passwd"), machineGroup("/etc/group");
+        std::ofstream passwdOut(passwd), groupOut(group);
+        const std::string ordinaryGroup = ":" + std::to_string(install::kOrdinaryGroup) + ":";
+        for (std::string line; std::getline(machinePasswd, line);) {
+            const auto fields = Split(line, ':');
+            if (fields.size() > 3 && fields[3] == std::to_string(install::kOrdinaryGroup) &&
+                fields[2] != std::to_string(install::kOrdinaryUser))
+                continue;
+            passwdOut << line << "\n";
+        }
+        if (sharer) passwdOut << "sharer:x:65532:" << install::kOrdinaryGroup << "::/nonexistent:/usr/sbin/nologin\n";
+        for (std::string line; std::getline(machineGroup, line);) {
+            const auto fields = Split(line, ':');
+            if (fields.size() > 2 && fields[2] == std::to_string(install::kOrdinaryGroup))
+                line = fields[0] + ":x:" + fields[2] + ":";
+            groupOut << line << "\n";
+        }
+    }
+
     // `argv` as the ordinary user with PATH led by the stubs, in a mount
-    // namespace where the sudoers file above is the machine's.
-    netns::Argv WithSudo(const netns::Argv& argv) const {
+    // namespace where the sudoers file above (or the machine's, when not
+    // `sudo`) and the test's account table are the machine's.
+    netns::Argv WithSudo(const netns::Argv& argv, bool sudo = true, bool sharedGroup = false) const {
+        const std::string passwd = Dir().File(sharedGroup ? "passwd-shared" : "passwd-private");
+        const std::string group = Dir().File("group");
+        WriteAccounts(passwd, group, sharedGroup);
         netns::Argv as{"unshare", "--mount", "--propagation", "private", "--", "sh", "-c",
-                       "mount --bind \"$0\" /etc/sudoers && exec \"$@\"", m_sudoers};
+                       "mount --bind \"$0\" /etc/sudoers && mount --bind \"$1\" /etc/passwd && "
+                       "mount --bind \"$2\" /etc/group && shift 2 && exec \"$@\"",
+                       sudo ? m_sudoers : std::string("/etc/sudoers"), passwd, group};
         auto user = install::AsOrdinaryUser(argv);
         user.insert(std::find(user.begin(), user.end(), "env") + 2,
                     "PATH=" + m_stubs + ":/usr/sbin:/usr/bin:/sbin:/bin");
@@ -154,12 +199,28 @@ TEST_F(StartScript, AnOrdinaryUserWithSudoConfiguresAUnitFromTheBuildTree) {
     // one line on how to put it there by hand, and the script goes on.
     std::ofstream(m_built, std::ios::app) << '\n';
     const auto refused = netns::RunProgram(
-        install::AsOrdinaryUser({"bash", m_tree + "/scripts/stage-helper.sh", m_tree + "/build/default"}));
+        WithSudo({"bash", m_tree + "/scripts/stage-helper.sh", m_tree + "/build/default"}, /*sudo=*/false));
     EXPECT_EQ(refused.exitCode, 0) << refused.Both();
     const auto lines = install::Lines(refused.errors);
     ASSERT_FALSE(lines.empty());
     EXPECT_THAT(lines.back(), HasSubstr("start: the port helper is not in place"));
     EXPECT_THAT(lines.back(), HasSubstr("sudo install -o root -g nogroup -m 0750 " + m_built + " " + m_staged));
+}
+
+// Where another account has the user's login group as its own too, every
+// account of it could run a helper staged for that group: nothing is staged,
+// and one line says why and how to stage it for a group of one's own.
+TEST_F(StartScript, ALoginGroupSharedWithAnotherAccountGetsNoHelper) {
+    const auto shared = netns::RunProgram(
+        WithSudo({"bash", m_tree + "/scripts/stage-helper.sh", m_tree + "/build/default"}, true, /*sharedGroup=*/true));
+    EXPECT_EQ(shared.exitCode, 0) << shared.Both();
+    EXPECT_EQ(shared.output, "");
+    const auto lines = install::Lines(shared.errors);
+    ASSERT_EQ(lines.size(), 1u) << shared.errors;
+    EXPECT_THAT(lines[0], HasSubstr("the port helper is not put in place: your login group nogroup is shared with sharer"));
+    EXPECT_THAT(lines[0], HasSubstr("sudo groupadd tarvelo-nobody && sudo usermod -a -G tarvelo-nobody nobody && "
+                                    "sudo install -o root -g tarvelo-nobody -m 0750 " + m_built + " " + m_staged));
+    EXPECT_FALSE(fs::exists(m_staged));
 }
 
 }  // namespace

@@ -1,20 +1,27 @@
-// The real program on a machine on three networks (ThreeLinks.h), driven as a
-// user drives it: the Qt build's tarvelo on the offscreen platform, run in
-// the tool's namespace with the user script of tests/tool/app/process
-// preloaded into it, which chooses Admin > Configure, types the fields,
-// presses Go, answers every box and ends the program by Admin > Exit.
+// The real program, driven as a user drives it: the Qt build's tarvelo on
+// the offscreen platform, run in the tool's namespace with the user script of
+// tests/tool/app/process preloaded into it, which chooses Admin > Configure,
+// types the fields, presses Go, answers every box (and for Verify, chooses
+// Admin > Verify and answers its boxes too) and ends the program by
+// Admin > Exit. Configure on a machine on three networks (ThreeLinks.h);
+// Verify against the unit's agent, no agent, or another sender.
 #include "DialogFields.h"
 #include "ExpectedTexts.h"
 #include "GoldenPackets.h"
 #include "NetworkPlan.h"
 #include "PrivateNetworkTest.h"
+#include "SnmpAgent.h"
 #include "ThreeLinks.h"
+#include "UnitStandIn.h"
+#include "Waiting.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <sstream>
+#include <thread>
 
 namespace netns {
 namespace {
@@ -59,25 +66,37 @@ std::vector<std::string> Values(const std::vector<std::pair<std::string, std::st
     return values;
 }
 
+RunResult RunScript(PrivateNetwork& network, const TempDir& dir, const char* script, const typed::Fields& fields,
+                    bool verifyInside = false);
+
 class RealProgram : public PrivateNetworkTest, public ::testing::WithParamInterface<RealRow> {
 protected:
     Layout NetworkLayout() const override { return GetParam().layout; }
 
     // The program run to its end in T with the user's fields.
+    // Inside each box of a refused send the user also chooses Verify, which
+    // is refused: the re-entry row of the program people run.
     RunResult RunConfigure(const typed::Fields& fields) {
-        Launch launch;
-        launch.argv = Network().InTool({TARVELO_PROGRAM});
-        launch.environment = {"HOME=" + Dir().Path(),
-                              "QT_QPA_PLATFORM=offscreen",
-                              std::string("LD_PRELOAD=") + TARVELO_USER_SCRIPT_MODULE,
-                              "TARVELO_USER_SCRIPT=configure",
-                              "TARVELO_CONFIGURE_FIELDS=" + typed::Line(fields),
-                              "DISPLAY=",
-                              "WAYLAND_DISPLAY="};
-        launch.workingDirectory = Dir().Path();
-        return RunProgram(launch, kProgramLimit);
+        return RunScript(Network(), Dir(), "configure", fields, GetParam().officeRefuses);
     }
 };
+
+// With `verifyInside`, the user chooses Verify inside each box of Configure.
+RunResult RunScript(PrivateNetwork& network, const TempDir& dir, const char* script, const typed::Fields& fields,
+                    bool verifyInside) {
+        Launch launch;
+        launch.argv = network.InTool({TARVELO_PROGRAM});
+        launch.environment = {"HOME=" + dir.Path(),
+                              "QT_QPA_PLATFORM=offscreen",
+                              std::string("LD_PRELOAD=") + TARVELO_USER_SCRIPT_MODULE,
+                              std::string("TARVELO_USER_SCRIPT=") + script,
+                              "TARVELO_CONFIGURE_FIELDS=" + typed::Line(fields),
+                              std::string("TARVELO_VERIFY_INSIDE=") + (verifyInside ? "1" : "0"),
+                              "DISPLAY=",
+                              "WAYLAND_DISPLAY="};
+        launch.workingDirectory = dir.Path();
+        return RunProgram(launch, kProgramLimit);
+}
 
 TEST_P(RealProgram, ConfigureReachesEveryLinkThatIsUp) {
     const RealRow& row = GetParam();
@@ -102,6 +121,8 @@ TEST_P(RealProgram, ConfigureReachesEveryLinkThatIsUp) {
     if (row.officeRefuses)
         for (int i = 0; i < kSends; ++i) boxes.insert(boxes.end(), {expected::kSendtoFailure, "WSAEACCES:"});
     EXPECT_EQ(Values(reports, "box"), boxes) << run.Both();
+    // No probe ran inside a box: its port was never bound there.
+    EXPECT_EQ(Values(reports, "inside"), std::vector<std::string>(row.officeRefuses ? boxes.size() : 0, "free"));
 
     const auto golden = typed::GoldenReply(fields);
     ExpectFiveGoldenReplies(links.RepliesOn(links.unit), golden);
@@ -114,6 +135,61 @@ TEST_P(RealProgram, ConfigureReachesEveryLinkThatIsUp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ThreeNetworks, RealProgram, ::testing::ValuesIn(kRealRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct VerifyRow {
+    const char* name;
+    bool agent;                        // the unit's agent runs, with the tool's community
+    std::optional<std::string> other;  // an address in U that sends to port 10001 from port 161
+    const char* result;
+};
+
+void PrintTo(const VerifyRow& row, std::ostream* os) { *os << row.name; }
+
+const VerifyRow kVerifyRows[] = {
+    {"TheUnitsAgentAnswers", true, std::nullopt, expected::kUnitActive},
+    {"NoAgent", false, std::nullopt, expected::kUnitNotActive},
+    {"ADatagramFromAnotherAddress", false, plan::kThirdAddress, expected::kUnitNotActive},
+};
+
+// Verify after a Configure that gave the unit's address: the outcome, and
+// the probe's port already free while the outcome is shown.
+class RealVerify : public PrivateNetworkTest, public ::testing::WithParamInterface<VerifyRow> {};
+
+TEST_P(RealVerify, TellsWhetherTheUnitAnsweredWithItsPortFree) {
+    const VerifyRow& row = GetParam();
+    GiveUnitAddress(plan::kUnitAddress);
+    GiveUnitAddress(plan::kThirdAddress);
+    SnmpAgent agent(Network(), Dir());
+    if (row.agent) {
+        ASSERT_EQ(agent.Start(ToolCommunity()), "");
+    }
+    UnitStandIn sender(Network(), Dir(), "sender");
+    std::thread go;
+    if (row.other) {
+        ASSERT_EQ(sender.SendOnGo(*row.other, plan::kSnmpPort, plan::kToolAddress, plan::kProbeLocalPort), "");
+        // Sent once the probe's socket is bound, inside its wait.
+        go = std::thread([&sender] {
+            if (WaitUntil([] { return UdpPortBound(plan::kProbeLocalPort); }, kProgramLimit,
+                          std::chrono::milliseconds(1)))
+                sender.Go();
+        });
+    }
+
+    const RunResult run = RunScript(Network(), Dir(), "verify", Network().UnitFields(plan::kUnitAddress, true));
+    if (go.joinable()) go.join();
+
+    ASSERT_EQ(run.exitCode, 0) << run.Both();
+    const auto reports = Reports(run.output);
+    EXPECT_THAT(Values(reports, "error"), IsEmpty()) << run.Both();
+    EXPECT_THAT(Values(reports, "box"), ElementsAreArray({row.result})) << run.Both();
+    EXPECT_THAT(Values(reports, "probeport"), ElementsAreArray({"free"})) << "the probe's socket is closed";
+    if (row.other) {
+        EXPECT_EQ(sender.Record().sent.size(), 1u) << sender.Log();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(UnitSide, RealVerify, ::testing::ValuesIn(kVerifyRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

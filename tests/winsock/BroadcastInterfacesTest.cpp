@@ -1,8 +1,8 @@
 // The interfaces a limited broadcast leaves by, and the socket as it is left
 // after one, in a private network of the test's own: links made there of each
 // kind the choice tells apart.
-#include "BroadcastInterfaces.h"
-#include "BroadcastSend.h"
+#include "send/BroadcastInterfaces.h"
+#include "send/BroadcastSend.h"
 #include "ChildProcess.h"
 #include "Namespace.h"
 

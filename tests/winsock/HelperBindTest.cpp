@@ -7,12 +7,15 @@
 // as the bound socket would, its sends go out from port 67, and what the
 // program holds is no socket bound to the port whatever it does to it.
 #include "Descriptors.h"
+#include "GoldenPackets.h"
 #include "HelperPorts.h"
 #include "Layer.h"
 #include "Namespace.h"
 #include "PlainSockets.h"
 #include "Privileges.h"
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -40,9 +43,12 @@ int BindNew(int type, ws::u_long address, ws::u_short port, SOCKET* kept = nullp
     return result;
 }
 
-// The layer's answer to a send of `size` bytes to address:port.
-int SendFrom(SOCKET s, ws::u_long address, ws::u_short port, int size = 300, int flags = 0) {
-    const std::vector<char> bytes(std::size_t(size), 'B');
+// The layer's answer to a send of the golden reply (the one datagram the
+// helper sends), with `extra` bytes after it, to address:port.
+int SendFrom(SOCKET s, ws::u_long address, ws::u_short port, int extra = 0, int flags = 0) {
+    std::vector<char> bytes(golden::kBootpReply.begin(), golden::kBootpReply.end());
+    bytes.resize(bytes.size() + std::size_t(extra));
+    const int size = int(bytes.size());
     const sockaddr_in to = layer::Address(address, port);
     const int result = sendto(s, bytes.data(), size, flags, layer::AsAddress(to), sizeof to);
     if (result == SOCKET_ERROR) return WSAGetLastError();
@@ -100,10 +106,10 @@ TEST(HelperBind, TheSocketStandsForTheHelpersAndSendsFromPort67) {
         report.ExpectEqual(SendFrom(held, INADDR_ANY, kDestinationPort), WSAEADDRNOTAVAIL, "a send to 0.0.0.0");
         report.ExpectEqual(SendFrom(held, htonl(INADDR_LOOPBACK), kDestinationPort), WSAEACCES, "a unicast send");
         report.ExpectEqual(SendFrom(held, INADDR_BROADCAST, kPort), WSAEACCES, "a send to another port");
-        report.ExpectEqual(SendFrom(held, INADDR_BROADCAST, kDestinationPort, int(helperports::kMaxDatagram) + 1),
-                           WSAEACCES, "a send one byte too large");
-        report.ExpectEqual(SendFrom(held, INADDR_BROADCAST, kDestinationPort, 300, MSG_OOB), WSAEOPNOTSUPP,
-                           "an out-of-band send");
+        report.ExpectEqual(SendFrom(held, INADDR_BROADCAST, kDestinationPort, 1), WSAEACCES,
+                           "a send one byte longer than the reply");
+        report.ExpectEqual(SendFrom(held, INADDR_BROADCAST, kDestinationPort, 0, MSG_OOB), WSAEACCES,
+                           "an out-of-band send, which the tool never makes");
         const sockaddr_in again = layer::Address(INADDR_ANY, kPort);
         report.Check(bind(held, layer::AsAddress(again), sizeof again) == SOCKET_ERROR &&
                          WSAGetLastError() == WSAEINVAL,
@@ -124,6 +130,42 @@ TEST(HelperBind, TheSocketStandsForTheHelpersAndSendsFromPort67) {
         report.Check(made.NoChildLeft(), "the helper was waited for");
         report.ExpectEqual(plain::UdpSocketsOnPort(kPort), 0, "sockets on the port once it is closed");
         report.ExpectEqual(made.server.Bind(kPort), 0, "a server's bind once the socket is closed");
+    });
+}
+
+// The helper ends a few seconds after its last request; the program's socket
+// stays its end of the channel, and its next send starts another helper for
+// the port: sent from port 67 again, or, where a server took the port in
+// between, failing with that bind's error.
+TEST(HelperBind, ASendAfterTheHelperEndedGoesThroughANewHelper) {
+    WithoutThePrivilege([](netns::ChildReport& report, MadeWithThePrivilege& made) {
+        SOCKET held = INVALID_SOCKET;
+        report.ExpectEqual(BindNew(SOCK_DGRAM, INADDR_ANY, kPort, &held), 0, "bind through the helper");
+        // Its end, a state to wait for: the port held by no socket.
+        const auto helperEnded = [] {
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (plain::UdpSocketsOnPort(kPort) != 0) {
+                if (std::chrono::steady_clock::now() > limit) return false;
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            return true;
+        };
+        report.ExpectEqual(SendFrom(held, INADDR_BROADCAST, kDestinationPort), 0, "the first send");
+        report.ExpectEqual(made.unit.NextFromPort(), int(kPort), "the first send's source port");
+        report.Check(helperEnded(), "the helper did not end by itself");
+
+        report.ExpectEqual(SendFrom(held, INADDR_BROADCAST, kDestinationPort), 0, "a send after it ended");
+        report.ExpectEqual(made.unit.NextFromPort(), int(kPort), "its source port");
+        report.ExpectEqual(layer::PortOf(held), kPort, "getsockname's port");
+        report.Check(helperEnded(), "the second helper did not end by itself");
+
+        report.ExpectEqual(made.server.Hold(kPort), 0, "a server taking the port in between");
+        report.ExpectEqual(SendFrom(held, INADDR_BROADCAST, kDestinationPort), WSAEADDRINUSE, "a send then");
+        made.server.Release();
+        report.ExpectEqual(SendFrom(held, INADDR_BROADCAST, kDestinationPort), 0, "a send once it is free again");
+        report.ExpectEqual(made.unit.NextFromPort(), int(kPort), "its source port");
+        closesocket(held);
+        report.Check(made.NoChildLeft(), "a helper left");
     });
 }
 

@@ -2,7 +2,7 @@
 // descriptor 3 and no other descriptor above the standard three (also one
 // left open without close-on-exec), no environment, the port as its one
 // argument; and that the helper's answer is the bind's result, through the
-// errno table. The program runs in the probe prefix, where a stand-in that writes
+// errno table. The program runs in the probe prefix, where a recorder that writes
 // down what it got takes the helper's place (HelperProbe.cpp).
 #include "HelperPorts.h"
 #include "Layer.h"

@@ -1,11 +1,11 @@
-// Stands in for the port helper in the probe prefix (see CMakeLists.txt): it
+// Takes the port helper's place in the probe prefix (see CMakeLists.txt): it
 // writes down what it was given, one item a line, to WINSOCK_PROBE_RECORD,
 // and answers as the helper does when the port is held (EADDRINUSE).
 //   arg <each argument after the program's name>
 //   environment <number of entries>
 //   fd <each open descriptor>
 //   socket-pair-on-3 <yes|no>   (a local sequenced-packet socket)
-#include "PortHelperProtocol.h"
+#include "helperclient/PortHelperProtocol.h"
 
 #include <cerrno>
 #include <cstdio>

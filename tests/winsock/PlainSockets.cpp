@@ -63,8 +63,18 @@ SharingServer::SharingServer() {
     if (pid == 0) {
         ::close(requests[1]);
         ::close(answers[0]);
+        // A port binds and lets go; a negative port binds and keeps it, until 0.
+        int kept = -1;
         for (int port; ::read(requests[0], &port, sizeof port) == ssize_t(sizeof port);) {
-            const int result = SharingServerBind(port);
+            int result = 0;
+            if (port > 0) {
+                result = SharingServerBind(port);
+            } else if (port < 0 && kept < 0) {
+                result = BindSharing(-port, &kept);
+            } else if (port == 0 && kept >= 0) {
+                ::close(kept);
+                kept = -1;
+            }
             if (::write(answers[1], &result, sizeof result) != ssize_t(sizeof result)) break;
         }
         ::_exit(0);
@@ -89,6 +99,10 @@ int SharingServer::Bind(int port) {
         return -1;
     return result;
 }
+
+int SharingServer::Hold(int port) { return Bind(-port); }
+
+void SharingServer::Release() { Bind(0); }
 
 int ChildrenBut(int except) {
     int count = 0;

@@ -24,6 +24,9 @@ public:
     SharingServer& operator=(const SharingServer&) = delete;
     // SharingServerBind(port) in that process; -1 when it could not be asked.
     int Bind(int port);
+    // The same bind, keeping the port until Release; the errno.
+    int Hold(int port);
+    void Release();
     int Pid() const { return pid_; }
 
 private:

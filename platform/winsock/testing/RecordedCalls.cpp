@@ -12,8 +12,8 @@
 // The same on POSIX and on Windows.
 #include <winsock/Testing.h>
 
-#include "Calls.h"
-#include "ErrnoTable.h"
+#include "rules/Calls.h"
+#include "rules/ErrnoTable.h"
 
 #include <deque>
 #include <iterator>

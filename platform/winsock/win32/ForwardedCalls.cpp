@@ -12,9 +12,9 @@
 //   tool shows a message box between a failed call and the box that names
 //   its error, and that box must still name it.
 // - after a failed WSAStartup the last error is the code it returned.
-#include "../src/Calls.h"
-#include "../src/LastError.h"
-#include "../src/Outcome.h"
+#include "rules/Calls.h"
+#include "rules/LastError.h"
+#include "rules/Outcome.h"
 #include "SystemSockets.h"
 
 namespace ws::calls {

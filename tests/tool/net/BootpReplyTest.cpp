@@ -2,6 +2,7 @@
 // it carries, and the dialog's BuildBootpReply, which hands it the record's.
 #include "GoldenPackets.h"
 #include "NetFixture.h"
+#include "ReplyCases.h"
 #include "net/BootpReply.h"
 
 #include <algorithm>
@@ -70,6 +71,28 @@ TEST(BootpReplyValue, EachValueLandsInItsFieldOverAnyEarlierContent) {
             bootp::WriteReply(Values(c.ip, c.mask, c.gateway, c.mac), out);
             EXPECT_EQ(Bytes(out), golden::BootpReplyFor(c.ip, c.mask, c.gateway, c.mac));
         }
+    }
+}
+
+// Over the table the port helper's check is tried on too: the writer writes
+// a case's bytes, given the values at their fields, exactly where the case
+// says it does (the helper further asks for a maker prefix).
+TEST(BootpReplyValue, WritesExactlyTheSharedCasesItShouldAndNoneOfTheOthers) {
+    for (const replycases::Case& row : replycases::Cases()) {
+        if (row.bytes.size() != bootp::kReplySize) {
+            EXPECT_FALSE(row.writerWrites) << row.name;
+            continue;
+        }
+        const auto at = [&](std::size_t offset) {
+            golden::Address a;
+            std::copy_n(row.bytes.begin() + long(offset), a.size(), a.begin());
+            return a;
+        };
+        golden::HardwareAddress mac;
+        std::copy_n(row.bytes.begin() + long(golden::kChaddrAt), mac.size(), mac.begin());
+        Packet written;
+        bootp::WriteReply(Values(at(golden::kYiaddrAt), at(golden::kSubnetMaskAt), at(golden::kRouterAt), mac), written);
+        EXPECT_EQ(Bytes(written) == row.bytes, row.writerWrites) << row.name;
     }
 }
 

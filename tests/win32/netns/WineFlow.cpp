@@ -34,6 +34,9 @@ Setup SetupFromEnvironment() {
     setup.flowExe = Variable("TARVELO_FLOW_EXE", setup.missing);
     setup.basePrefix = Variable("TARVELO_WINE_BASE_PREFIX", setup.missing);
     setup.session = Variable("TARVELO_WINE_SESSION", setup.missing);
+    setup.programExe = Variable("TARVELO_EXE", setup.missing);
+    setup.windowUserExe = Variable("TARVELO_WINDOW_USER_EXE", setup.missing);
+    setup.onDisplay = Variable("TARVELO_WINE_ON_DISPLAY", setup.missing);
     return setup;
 }
 
@@ -59,6 +62,35 @@ Report ParseReport(const std::string& output) {
         }
     }
     return report;
+}
+
+std::string RunShipped(const Setup& setup, const PrivateNetwork& network, const TempDir& dir,
+                       const std::vector<std::string>& arguments, ShippedReport& report) {
+    Argv argv{setup.onDisplay, setup.basePrefix,  dir.File("shipped"), "wine", setup.windowUserExe,
+              FlowRun::WindowsPath(setup.programExe)};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    const RunResult run = netns::RunProgram(network.InTool(argv), {}, kRunLimit);
+    report = ShippedReport{};
+    report.text = run.Both();
+    std::istringstream in(run.output);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::vector<std::string> f = Fields(line);
+        if (f.size() == 3 && f[0] == "box") {
+            report.boxes.push_back({false, f[1], f[2]});
+        } else if (f.size() == 2 && f[0] == "probeport") {
+            report.probePort.push_back(f[1]);
+        } else if (f.size() == 2 && f[0] == "inside") {
+            report.inside.push_back(f[1]);
+        } else if (f.size() == 2 && f[0] == "exit") {
+            report.exitCode = std::atoi(f[1].c_str());
+        } else if (f.size() >= 2 && f[0] == "error") {
+            report.errors.push_back(f[1]);
+        }
+    }
+    if (run.exitCode != 0) return "the window user ended with " + std::to_string(run.exitCode) + ":\n" + report.text;
+    return "";
 }
 
 FlowRun::FlowRun(const Setup& setup, const PrivateNetwork& network, const TempDir& dir)

@@ -15,11 +15,16 @@
 namespace netns::wine {
 
 // Where the Windows tree's pieces are, from the environment CTest gives:
-// TARVELO_FLOW_EXE, TARVELO_WINE_BASE_PREFIX, TARVELO_WINE_SESSION.
+// TARVELO_FLOW_EXE, TARVELO_WINE_BASE_PREFIX, TARVELO_WINE_SESSION, and for
+// the shipped program TARVELO_EXE, TARVELO_WINDOW_USER_EXE and
+// TARVELO_WINE_ON_DISPLAY (the starter of a display and a prefix of its own).
 struct Setup {
     std::string flowExe;
     std::string basePrefix;
     std::string session;
+    std::string programExe;
+    std::string windowUserExe;
+    std::string onDisplay;
     std::string missing;  // the first variable not set; "" when all are
 };
 Setup SetupFromEnvironment();
@@ -48,6 +53,22 @@ struct Report {
     std::string text;  // the whole output, for failure messages
 };
 Report ParseReport(const std::string& output);
+
+// What the user at tarvelo.exe's window saw (WindowUser.cpp).
+struct ShippedReport {
+    std::vector<Box> boxes;              // owned: not seen from outside, false
+    std::vector<std::string> probePort;  // "held" or "free", while each outcome showed
+    std::vector<std::string> inside;     // the same, inside each box after Verify was chosen
+    int exitCode = -1;
+    std::vector<std::string> errors;
+    std::string text;  // the whole output, for failure messages
+};
+
+// tarvelo.exe itself run in T to its end, on a virtual display with a Wine
+// prefix (and so a wineserver) of its own in dir/shipped, driven at its
+// window with these arguments (WindowUser.cpp); "" or what went wrong.
+std::string RunShipped(const Setup& setup, const PrivateNetwork& network, const TempDir& dir,
+                       const std::vector<std::string>& arguments, ShippedReport& report);
 
 // One run of the program in T. The prefix goes to dir/prefix.
 class FlowRun {

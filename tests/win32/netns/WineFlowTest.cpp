@@ -1,8 +1,10 @@
 // The end-to-end scenarios of the Linux build with the Windows build: the
 // tool's code cross-built as tarvelo_flow.exe, run under Wine inside the
 // tool's namespace T, against the unit stand-in, Debian's snmpd and a capture
-// in the unit's namespace U (tests/netns). Skipped with the reason without
-// root (ip netns) or without the Windows tree's pieces.
+// in the unit's namespace U (tests/netns); and the shipped tarvelo.exe itself
+// at its real window, with the direct Windows Sockets calls it links.
+// Skipped with the reason without root (ip netns) or without the Windows
+// tree's pieces.
 #include "DialogFields.h"
 #include "ExpectedTexts.h"
 #include "GoldenPackets.h"
@@ -21,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <thread>
 
 namespace netns {
 namespace {
@@ -351,6 +355,132 @@ TEST_F(WineLinkPluggedIn, GetsTheNextConfiguresReplies) {
     ASSERT_EQ(unitReplies.size(), 2 * kRepliesPerConfigure) << report.text;
     ExpectFiveGoldenReplies({unitReplies.begin() + long(kRepliesPerConfigure), unitReplies.end()},
                             Golden(kSecondAddress));
+}
+
+// ---- The shipped program ---------------------------------------------------------
+
+// tarvelo.exe itself, as people run it, at its real window (WindowUser.cpp):
+// Configure, and Verify after it.
+class Shipped : public WineFlowTest {
+protected:
+    std::string Run(const std::vector<std::string>& arguments, wine::ShippedReport& report) {
+        return wine::RunShipped(m_setup, Network(), Dir(), arguments, report);
+    }
+};
+
+TEST_F(Shipped, ConfigureBroadcastsFiveGoldenReplies) {
+    UnitStandIn standIn(Network(), Dir());
+    ASSERT_EQ(standIn.Listen(), "");
+    wine::ShippedReport report;
+    ASSERT_EQ(Run(ConfigureCommand("configure", kOfferedAddress), report), "");
+
+    EXPECT_THAT(report.errors, IsEmpty()) << report.text;
+    EXPECT_THAT(report.boxes, IsEmpty()) << report.text;
+    EXPECT_EQ(report.exitCode, 0) << report.text;
+    const auto replies = RepliesReceived(standIn);
+    ASSERT_EQ(replies.size(), kRepliesPerConfigure) << standIn.Log();
+    const auto golden = Golden(kOfferedAddress);
+    for (const auto& reply : replies) {
+        EXPECT_EQ(reply.fromAddress, plan::kToolAddress);
+        EXPECT_EQ(reply.fromPort, plan::kBootpServerPort);
+        EXPECT_EQ(reply.toAddress, plan::kLimitedBroadcast);
+        EXPECT_EQ(reply.bytes, golden);
+    }
+}
+
+struct ShippedVerifyRow {
+    const char* name;
+    bool agent;              // the unit's agent runs, with the tool's community
+    bool thirdAddressSends;  // a datagram to port 10001 from another address during the wait
+    const char* result;
+};
+
+void PrintTo(const ShippedVerifyRow& row, std::ostream* os) { *os << row.name; }
+
+const ShippedVerifyRow kShippedVerifyRows[] = {
+    {"TheUnitsAgentAnswers", true, false, kUnitActive},
+    {"NoAgent", false, false, kUnitNotActive},
+    {"ADatagramFromAnotherAddress", false, true, kUnitNotActive},
+};
+
+// How long the program under Wine may take to bind the probe's port: only a
+// fault waits this long.
+constexpr auto kProgramBindLimit = std::chrono::milliseconds(60000);
+
+class ShippedVerify : public Shipped, public ::testing::WithParamInterface<ShippedVerifyRow> {};
+
+// The outcome under the probe's caption, with the probe's port already free
+// while it is shown.
+TEST_P(ShippedVerify, TellsWhetherTheUnitAnsweredWithItsPortFree) {
+    const ShippedVerifyRow& row = GetParam();
+    GiveUnitAddress(plan::kUnitAddress);
+    GiveUnitAddress(plan::kThirdAddress);
+    SnmpAgent agent(Network(), Dir());
+    if (row.agent) {
+        ASSERT_EQ(agent.Start(ToolCommunity()), "");
+    }
+    UnitStandIn sender(Network(), Dir(), "sender");
+    std::thread go;
+    if (row.thirdAddressSends) {
+        ASSERT_EQ(sender.SendOnGo(plan::kThirdAddress, plan::kSnmpPort, plan::kToolAddress, plan::kProbeLocalPort), "");
+        // Sent once the probe's socket is bound, inside its wait.
+        go = std::thread([&sender] {
+            if (WaitUntil([] { return UdpPortBound(plan::kProbeLocalPort); }, kProgramBindLimit,
+                          std::chrono::milliseconds(1)))
+                sender.Go();
+        });
+    }
+    wine::ShippedReport report;
+    const std::string ran = Run(Then(ConfigureCommand("configure", plan::kUnitAddress), {"verify"}), report);
+    if (go.joinable()) go.join();
+    ASSERT_EQ(ran, "");
+
+    EXPECT_THAT(report.errors, IsEmpty()) << report.text;
+    EXPECT_THAT(Texts(report.boxes), ElementsAre(row.result)) << report.text;
+    ASSERT_EQ(report.boxes.size(), 1u);
+    EXPECT_EQ(report.boxes[0].caption, kProbeCaption);
+    EXPECT_THAT(report.probePort, ElementsAre("free")) << "the probe's socket is closed";
+    EXPECT_EQ(report.exitCode, 0) << report.text;
+    if (row.thirdAddressSends) {
+        EXPECT_EQ(sender.Record().sent.size(), 1u) << sender.Log();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(UnitSide, ShippedVerify, ::testing::ValuesIn(kShippedVerifyRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class ShippedThreeLinks : public Shipped {
+protected:
+    Layout NetworkLayout() const override { return Layout::ThreeNetworks; }
+};
+
+// A link whose packet filter refuses the replies: each send shows its two
+// boxes, under the default caption, and the unit's link still gets all five.
+// Inside each box the user chooses Verify, which is refused: no probe runs
+// there (the re-entry row of the program people run).
+TEST_F(ShippedThreeLinks, ARefusedSendShowsItsBoxes) {
+    ThreeLinks links(Network(), Dir());
+    ASSERT_EQ(links.Start(), "");
+    bool noFilter = false;
+    if (const std::string error = links.Refuse(links.office, &noFilter); !error.empty()) {
+        if (noFilter) GTEST_SKIP() << "no packet filter in the tool's namespace: " << error;
+        FAIL() << error;
+    }
+    wine::ShippedReport report;
+    ASSERT_EQ(Run(Then(ConfigureCommand("configure", kOfferedAddress), {"inside"}), report), "");
+
+    EXPECT_THAT(report.errors, IsEmpty()) << report.text;
+    std::vector<std::string> boxes;
+    for (std::size_t i = 0; i < kRepliesPerConfigure; ++i)
+        boxes.insert(boxes.end(), {expected::kSendtoFailure, "WSAEACCES:"});
+    EXPECT_EQ(Texts(report.boxes), boxes) << report.text;
+    // The default caption: the program file's name without its extension.
+    const std::string caption = std::filesystem::path(m_setup.programExe).stem().string();
+    for (const auto& box : report.boxes) EXPECT_EQ(box.caption, caption);
+    EXPECT_EQ(report.inside, std::vector<std::string>(boxes.size(), "free")) << report.text;
+    EXPECT_EQ(report.exitCode, 0) << report.text;
+    EXPECT_THAT(links.RepliesOn(links.office), IsEmpty());
+    ExpectFiveGoldenReplies(links.RepliesOn(links.unit), Golden(kOfferedAddress));
 }
 
 }  // namespace

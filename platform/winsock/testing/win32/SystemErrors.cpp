@@ -2,7 +2,7 @@
 // reports Windows Sockets codes itself, so there is no errno to translate and
 // the table is empty; every system error number gives the code for an
 // unlisted one.
-#include "ErrnoTable.h"
+#include "rules/ErrnoTable.h"
 
 #include <winsock/Winsock.h>
 

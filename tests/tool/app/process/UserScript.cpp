@@ -16,9 +16,20 @@
 //            (one text for each field in the dialog's tab order, separated
 //            by spaces: typed::Line) typed in, Go, every box that follows
 //            reported ("box=<text>") and answered OK, "boxes=N"; then Exit
+//            With TARVELO_VERIFY_INSIDE=1, inside each box of Configure the
+//            user chooses Admin > Verify first and reports whether the
+//            probe's port 10001 is bound just after ("inside=held" or
+//            "free"): the choice is refused while a box is open.
+//   verify   the same Configure, then Verify: its boxes reported and
+//            answered the same way, and while the probe's outcome is shown
+//            whether its port 10001 is bound ("probeport=held" or "free");
+//            then Exit
 #include "DialogControls.h"
 #include "DialogFields.h"
+#include "ExpectedTexts.h"
 #include "FocusRows.h"
+#include "NetworkPlan.h"
+#include "Waiting.h"
 
 #include "../qt/ModalScript.h"
 #include "res/Resource.h"
@@ -73,13 +84,45 @@ void Trigger(QMainWindow* main, const QString& text) {
 // How often the user looks for a box to answer while a command runs.
 constexpr int kBoxLookMs = 10;
 
-void Configure(QMainWindow* main) {
+QString PortState() {
+    return netns::UdpPortBound(netns::plan::kProbeLocalPort) ? QStringLiteral("held") : QStringLiteral("free");
+}
+
+// Chooses the menu item and answers every box it shows as it comes; returns
+// how many there were. With `verifyInside`, Verify is chosen inside each box
+// first.
+int AnswerBoxesOf(QMainWindow* main, const QString& item, bool verifyInside = false) {
+    int boxes = 0;
+    QTimer look;
+    look.setInterval(kBoxLookMs);
+    QObject::connect(&look, &QTimer::timeout, [&boxes, main, verifyInside] {
+        auto* box = qobject_cast<QMessageBox*>(qttest::CurrentModal());
+        if (!box || box->property("answered").toBool()) return;
+        box->setProperty("answered", true);
+        ++boxes;
+        Report("box", box->text());
+        if (verifyInside) {
+            Trigger(main, QStringLiteral("&Verify"));
+            Report("inside", PortState());
+        }
+        if (box->windowTitle() == QLatin1String(expected::kProbeCaption))
+            Report("probeport", PortState());
+        qttest::PressOk(box);
+    });
+    look.start();
+    Trigger(main, item);
+    look.stop();
+    return boxes;
+}
+
+// Configure with the fields of TARVELO_CONFIGURE_FIELDS; false when they
+// are not given right.
+bool Configure(QMainWindow* main) {
     const QStringList fields =
         QString::fromLocal8Bit(qgetenv("TARVELO_CONFIGURE_FIELDS")).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (fields.size() != int(typed::kFieldCount)) {
         Report("error", QStringLiteral("TARVELO_CONFIGURE_FIELDS needs a text for each field"));
-        Trigger(main, QStringLiteral("E&xit"));
-        return;
+        return false;
     }
     auto steps = std::make_shared<qttest::ModalScript>();
     steps->Then(qttest::DialogTitled(QStringLiteral("BootP Parameters")), [fields](QWidget* w) {
@@ -89,25 +132,11 @@ void Configure(QMainWindow* main) {
                 edit->setText(fields[i]);
         if (auto* go = qobject_cast<QPushButton*>(userscript::Control(dialog, IDOK))) go->click();
     });
-    // However many boxes the command shows, each is answered as it comes.
-    int boxes = 0;
-    QTimer look;
-    look.setInterval(kBoxLookMs);
-    QObject::connect(&look, &QTimer::timeout, [&boxes] {
-        auto* box = qobject_cast<QMessageBox*>(qttest::CurrentModal());
-        if (!box || box->property("answered").toBool()) return;
-        box->setProperty("answered", true);
-        ++boxes;
-        Report("box", box->text());
-        qttest::PressOk(box);
-    });
     steps->Start();
-    look.start();
-    Trigger(main, QStringLiteral("&Configure"));
-    look.stop();
+    const int boxes = AnswerBoxesOf(main, QStringLiteral("&Configure"), qgetenv("TARVELO_VERIFY_INSIDE") == "1");
     Report("steps", QString::number(steps->Done()));
     Report("boxes", QString::number(boxes));
-    Trigger(main, QStringLiteral("E&xit"));
+    return true;
 }
 
 void RunScript() {
@@ -125,6 +154,10 @@ void RunScript() {
         main->close();
     } else if (script == "configure") {
         Configure(main);
+        Trigger(main, QStringLiteral("E&xit"));
+    } else if (script == "verify") {
+        if (Configure(main)) Report("boxes", QString::number(AnswerBoxesOf(main, QStringLiteral("&Verify"))));
+        Trigger(main, QStringLiteral("E&xit"));
     } else if (script == "focus") {
         RunFocusRows(main, &Report);
     } else if (script == "caption") {

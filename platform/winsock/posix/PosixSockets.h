@@ -25,6 +25,9 @@ struct MessageFlags {
     bool dontRoute = false;
 };
 
+// The system's send and receive flags for `flags`.
+int SystemFlags(MessageFlags flags);
+
 // A new IPv4 socket, close-on-exec.
 int OpenSocket(SocketKind kind, int protocol, int* fd);
 int CloseSocket(int fd);

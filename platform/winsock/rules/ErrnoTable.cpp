@@ -14,7 +14,7 @@
 //   ENODEV, ENXIO,
 //   ENONET, EIO      -> WSAENETDOWN the device or the network subsystem failed
 //   anything else    -> WSAENETDOWN
-#include "ErrnoTable.h"
+#include "rules/ErrnoTable.h"
 
 #include <winsock/Winsock.h>
 

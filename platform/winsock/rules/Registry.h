@@ -2,7 +2,7 @@
 // opened (only those are accepted as SOCKET handles). Thread-safe.
 #pragma once
 
-#include "PosixSockets.h"
+#include "posix/PosixSockets.h"
 
 #include <winsock/Winsock.h>
 

@@ -9,17 +9,22 @@
 // - a datagram larger than the receive buffer fills the buffer and fails with
 //   WSAEMSGSIZE, the sender's address filled in;
 // - a datagram socket's bind to 0.0.0.0 on a privileged port that the system
-//   refuses is made by the port helper where one is installed (PortHelper.h);
+//   refuses is made by the port helper where one is installed (PortHelper.h),
+//   and the socket then answers as the helper's bound socket would
+//   (HelperSocket.h);
 // - system failures are translated by the errno table.
 //
 // Order of the checks in each call: the start count, then the handle, then
 // the arguments, then the system.
-#include "Calls.h"
-#include "ErrnoTable.h"
-#include "Outcome.h"
-#include "PortHelper.h"
-#include "PosixSockets.h"
-#include "Registry.h"
+#include "rules/Calls.h"
+
+#include "helperclient/HelperSocket.h"
+#include "helperclient/PortHelper.h"
+#include "posix/PosixSockets.h"
+#include "rules/Closing.h"
+#include "rules/ErrnoTable.h"
+#include "rules/Outcome.h"
+#include "rules/Registry.h"
 
 #include <cstring>
 #include <optional>
@@ -116,7 +121,7 @@ SOCKET socket(int af, int type, int protocol) {
 int closesocket(SOCKET s) {
     return OnSocket(s, [&](int fd, SocketKind) -> Outcome {
         if (!detail::TakeSocket(s)) return Fail(WSAENOTSOCK);  // closed meanwhile by another thread
-        return FromSystem(posix::CloseSocket(fd));
+        return FromSystem(detail::CloseAnySocket(fd));
     });
 }
 
@@ -156,6 +161,7 @@ int bind(SOCKET s, const sockaddr* name, int namelen) {
     return OnSocket(s, [&](int fd, SocketKind kind) -> Outcome {
         posix::Endpoint local;
         if (const int error = ReadEndpoint(name, namelen, &local)) return Fail(error);
+        if (posix::IsHelperSocket(fd)) return Fail(WSAEINVAL);  // bound already
         int error = posix::Bind(fd, local);
         if (kind == SocketKind::Datagram) error = posix::BindThroughHelper(fd, local, error);
         return FromSystem(error);
@@ -166,7 +172,8 @@ int getsockname(SOCKET s, sockaddr* name, int* namelen) {
     return OnSocket(s, [&](int fd, SocketKind) -> Outcome {
         if (name == nullptr || namelen == nullptr || *namelen < kAddressLength) return Fail(WSAEFAULT);
         posix::Endpoint local;
-        if (const int error = posix::LocalEndpoint(fd, &local)) return FromSystem(error);
+        if (!posix::IsHelperSocket(fd, &local))
+            if (const int error = posix::LocalEndpoint(fd, &local)) return FromSystem(error);
         if ((local.port[0] | local.port[1]) == 0) return Fail(WSAEINVAL);  // not bound yet
         WriteEndpoint(local, name, namelen);
         return Succeed();
@@ -186,6 +193,13 @@ int sendto(SOCKET s, const char* buf, int len, int flags, const sockaddr* to, in
             if (IsAnyAddress(destination)) return Fail(WSAEADDRNOTAVAIL);
         }
         std::size_t sent = 0;
+        if (posix::IsHelperSocket(fd)) {
+            // Never connected, as the helper's socket is not.
+            if (!hasDestination) return Fail(WSAEDESTADDRREQ);
+            const int error = posix::SendThroughHelper(fd, buf, std::size_t(len), posix::SystemFlags(*sendFlags),
+                                                       destination, &sent);
+            return FromSystem(error, int(sent));
+        }
         const int error =
             posix::SendTo(fd, buf, std::size_t(len), *sendFlags, hasDestination ? &destination : nullptr, &sent);
         return FromSystem(error, int(sent));
@@ -198,6 +212,7 @@ int recvfrom(SOCKET s, char* buf, int len, int flags, sockaddr* from, int* froml
         if (from != nullptr && (fromlen == nullptr || *fromlen < kAddressLength)) return Fail(WSAEFAULT);
         const std::optional<posix::MessageFlags> receiveFlags = ReadFlags(flags, MSG_OOB | MSG_PEEK);
         if (!receiveFlags) return Fail(WSAEOPNOTSUPP);
+        if (posix::IsHelperSocket(fd)) return FromSystem(posix::ReceiveOnHelperSocket(fd));
         const bool datagram = kind == SocketKind::Datagram;
         std::size_t fullLength = 0;
         posix::Endpoint sender;

@@ -1,9 +1,10 @@
 // WSAStartup and WSACleanup (Calls.h).
-#include "Calls.h"
-#include "LastError.h"
-#include "Outcome.h"
-#include "PosixSockets.h"
-#include "Registry.h"
+#include "rules/Calls.h"
+#include "rules/Closing.h"
+#include "rules/LastError.h"
+#include "rules/Outcome.h"
+#include "posix/PosixSockets.h"
+#include "rules/Registry.h"
 
 #include <algorithm>
 #include <cstring>
@@ -56,7 +57,7 @@ int WSAStartup(WORD versionRequested, LPWSADATA data) {
 int WSACleanup() {
     const detail::Outcome outcome = [] {
         if (detail::StartCount() == 0) return detail::Fail(WSANOTINITIALISED);
-        for (const int fd : detail::ReleaseStart()) posix::CloseSocket(fd);
+        for (const int fd : detail::ReleaseStart()) detail::CloseAnySocket(fd);
         return detail::Succeed();
     }();
     return detail::Finish(outcome);

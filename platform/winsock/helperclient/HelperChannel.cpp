@@ -1,4 +1,4 @@
-#include "HelperChannel.h"
+#include "helperclient/HelperChannel.h"
 
 #include <cerrno>
 #include <cstring>

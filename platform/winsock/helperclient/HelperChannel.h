@@ -3,7 +3,7 @@
 // the descriptor blocks.
 #pragma once
 
-#include "PortHelperProtocol.h"
+#include "helperclient/PortHelperProtocol.h"
 
 #include <cstddef>
 

@@ -1,9 +1,7 @@
-// The system calls beneath the Windows Sockets layer. A socket that stands
-// for the port helper's (PortHelper.h) answers as the socket it stands for.
-#include "PosixSockets.h"
+// The system calls beneath the Windows Sockets layer.
+#include "posix/PosixSockets.h"
 
-#include "BroadcastSend.h"
-#include "StandIn.h"
+#include "send/BroadcastSend.h"
 
 #include <cerrno>
 #include <cstring>
@@ -35,11 +33,11 @@ Endpoint FromSystem(const sockaddr_in& address) {
     return endpoint;
 }
 
+}  // namespace
+
 int SystemFlags(MessageFlags flags) {
     return (flags.outOfBand ? MSG_OOB : 0) | (flags.peek ? MSG_PEEK : 0) | (flags.dontRoute ? MSG_DONTROUTE : 0);
 }
-
-}  // namespace
 
 int OpenSocket(SocketKind kind, int protocol, int* fd) {
     const int type = kind == SocketKind::Datagram ? SOCK_DGRAM : SOCK_STREAM;
@@ -50,11 +48,8 @@ int OpenSocket(SocketKind kind, int protocol, int* fd) {
 }
 
 int CloseSocket(int fd) {
-    const int helper = ForgetStandIn(fd);
     // Linux releases the descriptor even when close reports EINTR.
-    const int error = ::close(fd) != 0 && errno != EINTR ? errno : 0;
-    if (helper > 0) AwaitHelper(helper);
-    return error;
+    return ::close(fd) != 0 && errno != EINTR ? errno : 0;
 }
 
 int SetIntOption(int fd, Option option, int value) {
@@ -79,15 +74,12 @@ int PendingBytes(int fd, int* bytes) {
 }
 
 int Bind(int fd, const Endpoint& local) {
-    Endpoint bound;
-    if (StandsForHelper(fd, &bound)) return EINVAL;  // bound already
     const sockaddr_in address = ToSystem(local);
     if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return errno;
     return 0;
 }
 
 int LocalEndpoint(int fd, Endpoint* local) {
-    if (StandsForHelper(fd, local)) return 0;
     sockaddr_in address;
     socklen_t length = sizeof address;
     std::memset(&address, 0, sizeof address);
@@ -97,12 +89,6 @@ int LocalEndpoint(int fd, Endpoint* local) {
 }
 
 int SendTo(int fd, const void* data, std::size_t length, MessageFlags flags, const Endpoint* to, std::size_t* sent) {
-    Endpoint bound;
-    if (StandsForHelper(fd, &bound)) {
-        // Never connected, as the helper's socket is not.
-        if (to == nullptr) return EDESTADDRREQ;
-        return SendThroughHelper(fd, data, length, SystemFlags(flags), *to, sent);
-    }
     if (to != nullptr) return SendDatagram(fd, data, length, SystemFlags(flags), ToSystem(*to), sent);
     const ssize_t result = ::send(fd, data, length, SystemFlags(flags) | MSG_NOSIGNAL);
     if (result < 0) return errno;
@@ -112,8 +98,6 @@ int SendTo(int fd, const void* data, std::size_t length, MessageFlags flags, con
 
 int ReceiveFrom(int fd, void* buffer, std::size_t length, MessageFlags flags, bool datagram, std::size_t* fullLength,
                 Endpoint* from, bool* hasFrom) {
-    Endpoint bound;
-    if (StandsForHelper(fd, &bound)) return ReceiveOnStandIn(fd);
     sockaddr_in address;
     socklen_t addressLength = sizeof address;
     std::memset(&address, 0, sizeof address);

@@ -6,7 +6,9 @@
 // first limited broadcast and again for each other socket, once the list is a
 // second old, and when an interface on it has gone; any other datagram, and a
 // limited broadcast on a machine with no such interface, is one plain sendto.
-// The socket's own IP_UNICAST_IF is as it was afterwards.
+// A link table that cannot be read fails the send with its errno rather than
+// leaving by the one interface the routing table picks. The socket's own
+// IP_UNICAST_IF is as it was afterwards.
 //
 // C library only (no C++ library, no exceptions, no allocation), so that the
 // port helper can be built from it.

@@ -10,9 +10,9 @@
 // and read again for another socket, once it is older than kListLifetimeNs,
 // and when an interface on it has gone. A Configure makes a new socket, so
 // each Configure sees the interfaces as they are when it starts.
-#include "BroadcastSend.h"
+#include "send/BroadcastSend.h"
 
-#include "BroadcastInterfaces.h"
+#include "send/BroadcastInterfaces.h"
 
 #include <arpa/inet.h>
 #include <errno.h>
@@ -147,9 +147,11 @@ int SendDatagram(int fd, const void* data, size_t length, int systemFlags, const
         tableError = ForEachBroadcastInterface(SendOnInterface, &send);
     }
     if (send.interfaces > 0) setsockopt(fd, IPPROTO_IP, IP_UNICAST_IF, &original, originalLength);
-    if (send.interfaces == 0) return PlainSend(fd, data, length, flags, to, sent);
-    if (send.firstError == 0 && tableError != 0) return tableError;  // the interfaces after it were not reached
+    // A table that could not be read fails the send: the routing table would
+    // pick one interface of several.
     if (send.firstError != 0) return send.firstError;
+    if (tableError != 0) return tableError;
+    if (send.interfaces == 0) return PlainSend(fd, data, length, flags, to, sent);
     *sent = send.sent;
     return 0;
 }

@@ -1,5 +1,5 @@
 // The per-thread last error of the layer (LastError.h), on every target.
-#include "LastError.h"
+#include "rules/LastError.h"
 
 #include <winsock/Winsock.h>
 

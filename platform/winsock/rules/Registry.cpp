@@ -1,4 +1,4 @@
-#include "Registry.h"
+#include "rules/Registry.h"
 
 #include <climits>
 #include <map>

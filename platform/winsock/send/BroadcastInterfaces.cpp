@@ -1,5 +1,5 @@
 // The broadcast interfaces from the kernel's link table (BroadcastInterfaces.h).
-#include "BroadcastInterfaces.h"
+#include "send/BroadcastInterfaces.h"
 
 #include <errno.h>
 #include <linux/netlink.h>

@@ -1,7 +1,7 @@
 // The Windows Sockets names as the program links them: each call goes
 // straight to the layer's (Calls.h), with nothing recorded and nothing
 // scheduled. A test links the test library's names instead.
-#include "Calls.h"
+#include "rules/Calls.h"
 
 namespace ws::inline api {
 
