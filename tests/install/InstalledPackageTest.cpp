@@ -503,9 +503,10 @@ TEST_F(LoadedCode, BindsNoPrivilegedPortInTheInstalledProgram) {
 // ---- The installed helper beside the tool's code, and a hostile member --------
 
 // The tool's Configure (install_configure_cycles) and a hostile member's
-// attack (install_port_attack), each run in a prefix of its own beside a hard
-// link of the installed helper, which is the installed file itself: the same
-// owner, group, mode and grant.
+// attack (install_port_attack), each run in a prefix of its own beside a copy
+// of the installed helper with the installed file's owner, group, mode and
+// grant (a copy: the test's folder may be on another file system, a tmpfs
+// /tmp, where no hard link to the installed file can be made).
 class InstalledHelper : public WithPackage<netns::PrivateNetworkTest> {
 protected:
     void SetUp() override {
@@ -517,28 +518,19 @@ protected:
         m_group = GroupId(m_package.Group());
         ASSERT_NE(m_group, gid_t(-1));
     }
-    void TearDown() override {
-        for (const auto& link : m_links) ::unlink(link.c_str());
-        WithPackage<netns::PrivateNetworkTest>::TearDown();
-    }
 
-    // `program` copied into a prefix of its own, the installed helper linked
-    // beside it; the copy's path.
+    // `program` copied into a prefix of its own, the installed helper copied
+    // beside it; the program copy's path.
     std::string BesideTheHelper(const std::string& program) {
         const auto name = fs::path(program).filename().string();
         const auto prefix = Dir().File(name + "-prefix");
         const auto copy = prefix + "/bin/" + name;
-        const auto link = prefix + "/" + TARVELO_HELPER_FILE;
-        if (fs::exists(link)) return copy;  // made for an earlier run
+        const auto helper = prefix + "/" + TARVELO_HELPER_FILE;
+        if (fs::exists(helper)) return copy;  // made for an earlier run
         EXPECT_EQ(install::CopyProgram(program, copy), "");
-        fs::create_directories(fs::path(link).parent_path());
-        if (::link(m_package.Helper().c_str(), link.c_str()) != 0) {
-            ADD_FAILURE() << "cannot link " << m_package.Helper() << " to " << link << ": " << std::strerror(errno);
-            return copy;
-        }
-        m_links.push_back(link);
+        EXPECT_EQ(install::CopyWithItsRights(m_package.Helper(), helper), "");
         EXPECT_EQ(install::OpenToEveryone(Dir().Path(), copy), "");
-        EXPECT_EQ(install::OpenToEveryone(Dir().Path(), fs::path(link).parent_path()), "");
+        EXPECT_EQ(install::OpenToEveryone(Dir().Path(), fs::path(helper).parent_path()), "");
         return copy;
     }
 
@@ -552,7 +544,6 @@ protected:
     typed::Fields Fields() { return Network().UnitFields("10.77.0.20"); }
 
     gid_t m_group = gid_t(-1);
-    std::vector<std::string> m_links;
 };
 
 TEST_F(InstalledHelper, AnotherUserSeesTheRefusalAndTheHintAMemberSendsTheGoldenReplies) {
