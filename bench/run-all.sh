@@ -59,7 +59,7 @@ run "command latency" "$bin/tarvelo_bench_latency"
 
 # The Windows program: tarvelo.exe as the package holds it, taken out of the
 # package, beside the least Win32 program of the same tree.
-windows_tools=(wine xvfb-run i686-w64-mingw32-g++-posix msiextract)
+windows_tools=(wine Xvfb i686-w64-mingw32-g++-posix msiextract)
 missing=""
 for tool in "${windows_tools[@]}"; do
   command -v "$tool" >/dev/null || missing="$missing $tool"

@@ -3,6 +3,8 @@
 # CTest row (tarvelo_add_test and tarvelo_test_suite, cmake/TestSuite.cmake),
 # so that no test, however wrong, can send to this machine's own networks,
 # whether the suite is run by scripts/test.sh or by `ctest` in a build tree.
+# scripts/test.sh also runs its builds and CTest runs through it once, as a
+# whole, so that a row added without it sees loopback alone all the same.
 #
 #   scripts/only-loopback.sh COMMAND [ARG...]
 #

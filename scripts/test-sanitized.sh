@@ -18,15 +18,24 @@ cd "$root"
 cmake --preset asan
 cmake --build --preset asan
 
-reports=$root/build/asan/sanitizer-reports
-rm -rf "$reports"
-mkdir -p "$reports"
-# Writable by every user, as /tmp is: a test may run a sanitized program as
-# an ordinary user, whose report must land here as well.
-chmod 1777 "$reports"
+# What a sanitized program run as an ordinary user (some tests do) reads and
+# writes must be in reach of every user, which a checkout in root's home is
+# not: the reports, in a folder writable by every user as /tmp is, and a copy
+# of the LeakSanitizer suppressions, which the program reads as it ends (the
+# preset's own suppressions option names the source tree's, and the one given
+# here comes after it). After the run the reports are also kept in
+# build/asan/sanitizer-reports.
+shared=$(mktemp -d /tmp/tarvelo-sanitized.XXXXXX)
+trap 'rm -rf "$shared"' EXIT
+chmod 0755 "$shared"
+reports=$shared/reports
+mkdir -m 1777 "$reports"
+install -m 0644 tests/reliability/lsan.supp "$shared/lsan.supp"
+kept=$root/build/asan/sanitizer-reports
+rm -rf "$kept"
 report_option="log_path=$reports/report"
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}$report_option"
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}$report_option"
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$shared/lsan.supp:$report_option"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}$report_option"
 
 output=$root/build/asan/sanitized-tests.xml
@@ -34,8 +43,10 @@ status=0
 ctest --preset asan -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}" --output-junit "$output" \
     --test-output-size-passed 100000000 --test-output-size-failed 100000000 || status=$?
 
+mkdir -p "$(dirname "$kept")"
+cp -r "$reports" "$kept"
 shopt -s nullglob
-found=("$reports"/report*)
+found=("$kept"/report*)
 if ((${#found[@]} > 0)); then
     echo "test-sanitized: ${#found[@]} sanitizer report(s):" >&2
     for report in "${found[@]}"; do

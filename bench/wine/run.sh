@@ -8,7 +8,8 @@
 #
 #   run.sh RUNNER WORK_DIR PROGRAM.exe LEAST.exe [RUNNER OPTIONS...]
 #
-# Prints the runner's records; exit status 77 when xvfb-run or Wine is missing.
+# The display is one of its own (tests/support/virtual-display.sh). Prints
+# the runner's records; exit status 77 when Xvfb or Wine is missing.
 set -euo pipefail
 
 runner=${1:?runner} work=${2:?work dir} tool=${3:?program} least=${4:?least Win32 program}
@@ -17,7 +18,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 session=$here/../../tests/win32/wine-session.sh
 
 if [[ ${TARVELO_BENCH_INSIDE_XVFB:-} != 1 ]]; then
-    for tool_name in xvfb-run xdotool wine wineserver; do
+    for tool_name in Xvfb xdotool wine wineserver; do
         if ! command -v "$tool_name" >/dev/null; then
             echo "wine start-up: $tool_name is not installed" >&2
             exit 77
@@ -25,7 +26,7 @@ if [[ ${TARVELO_BENCH_INSIDE_XVFB:-} != 1 ]]; then
     done
     mkdir -p "$work"
     export TARVELO_BENCH_INSIDE_XVFB=1
-    exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$runner" "$work" "$tool" "$least" "$@"
+    exec "$here/../../tests/support/virtual-display.sh" "$0" "$runner" "$work" "$tool" "$least" "$@"
 fi
 
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"

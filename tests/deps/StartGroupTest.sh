@@ -102,6 +102,9 @@ tree=$work/tree
 stubs=$work/stubs
 mkdir -p "$tree/build/default/app" "$stubs"
 cp -r "$source_dir/scripts" "$source_dir/deps" "$tree/"
+# The sanitized run hands its programs a copy of the leak suppressions.
+mkdir -p "$tree/tests/reliability"
+cp "$source_dir/tests/reliability/lsan.supp" "$tree/tests/reliability/"
 ln -s "$program" "$tree/build/default/app/tarvelo"
 
 # Each recorder writes its name and arguments as one line to $STUB_LOG.

@@ -29,7 +29,7 @@
 #include "ReplyCases.h"
 #include "SanitizerBuild.h"
 #include "ThreeLinks.h"
-#include "UnitStandIn.h"
+#include "FakeUnit.h"
 #include "Waiting.h"
 
 #include <gmock/gmock.h>
@@ -230,7 +230,7 @@ protected:
 };
 
 TEST_F(HelperConfigure, WithoutAHelperItMayUseShowsBindErrorThenAccessAsBefore) {
-    netns::UnitStandIn unit(Network(), Dir());
+    netns::FakeUnit unit(Network(), Dir());
     ASSERT_EQ(unit.Listen(), "");
 
     struct Case {
@@ -286,7 +286,7 @@ TEST_F(HelperConfigure, WithoutAHelperItMayUseShowsBindErrorThenAccessAsBefore) 
 }
 
 TEST_F(HelperConfigure, AMemberOfTheHelpersGroupSendsTheReplies) {
-    netns::UnitStandIn unit(Network(), Dir());
+    netns::FakeUnit unit(Network(), Dir());
     ASSERT_EQ(unit.Listen(), "");
     std::string program;
     GroupPrefix("group", &program);
@@ -307,7 +307,7 @@ TEST_F(HelperConfigure, AMemberOfTheHelpersGroupSendsTheReplies) {
 // from port 67, in order, and every other one is refused and never on the
 // wire.
 TEST_F(HelperConfigure, AMemberAskingTheHelperDirectlyGetsOnlyTheToolsReplySent) {
-    netns::UnitStandIn unit(Network(), Dir());
+    netns::FakeUnit unit(Network(), Dir());
     ASSERT_EQ(unit.Listen(), "");
     std::string program;
     GroupPrefix("group", &program);
@@ -352,7 +352,7 @@ TEST_F(HelperConfigure, AMemberAskingTheHelperDirectlyGetsOnlyTheToolsReplySent)
 // of interfaces: each send fails with the system's error, the boxes say so,
 // and nothing leaves by the one interface the routing table would pick.
 TEST_F(HelperConfigure, WhereTheInterfacesCannotBeReadEachSendFailsAndTheBoxesSaySo) {
-    netns::UnitStandIn unit(Network(), Dir());
+    netns::FakeUnit unit(Network(), Dir());
     ASSERT_EQ(unit.Listen(), "");
     std::string program;
     GroupPrefix("group", &program);
@@ -384,7 +384,7 @@ TEST_F(HelperConfigure, WhereTheInterfacesCannotBeReadEachSendFailsAndTheBoxesSa
 // anyone's (the test takes the orphans in and waits for them), and port 67
 // is free for a server.
 TEST_F(HelperConfigure, AMemberKilledMidConfigureLeavesNoHelperAndThePortFree) {
-    netns::UnitStandIn unit(Network(), Dir());
+    netns::FakeUnit unit(Network(), Dir());
     ASSERT_EQ(unit.Listen(), "");
     std::string program;
     GroupPrefix("group", &program);
@@ -432,7 +432,7 @@ TEST_F(HelperConfigure, AMemberKilledMidConfigureLeavesNoHelperAndThePortFree) {
 }
 
 TEST_F(HelperConfigure, ThousandConfiguresThroughTheHelperSendEveryReplyAndLeaveNothingBehind) {
-    netns::UnitStandIn unit(Network(), Dir());
+    netns::FakeUnit unit(Network(), Dir());
     ASSERT_EQ(unit.Listen(), "");
     std::string program;
     GroupPrefix("installed", &program);

@@ -35,7 +35,7 @@
 #include "PrivateNetworkTest.h"
 #include "Privileges.h"
 #include "TempDir.h"
-#include "UnitStandIn.h"
+#include "FakeUnit.h"
 #include "Waiting.h"
 
 #include <gmock/gmock.h>
@@ -461,7 +461,7 @@ TEST_F(OrdinaryUserConfigure, AGroupMemberBindsPort67AndSendsTheFiveReplies) {
     ASSERT_GT(std::stoi(start.output), netns::plan::kBootpServerPort)
         << "ports from " << start.output << " are open to every user: the test would prove nothing";
 
-    netns::UnitStandIn unit(Network(), Dir());
+    netns::FakeUnit unit(Network(), Dir());
     ASSERT_EQ(unit.Listen(), "");
 
     install::VirtualDisplay display;
@@ -568,9 +568,10 @@ TEST_F(LoadedCode, BindsNoPrivilegedPortInTheInstalledProgram) {
 // ---- The installed helper beside the tool's code, and a hostile member --------
 
 // The tool's Configure (install_configure_cycles) and a hostile member's
-// attack (install_port_attack), each run in a prefix of its own beside a hard
-// link of the installed helper, which is the installed file itself: the same
-// owner, group, mode and grant.
+// attack (install_port_attack), each run in a prefix of its own beside a copy
+// of the installed helper with the installed file's owner, group, mode and
+// grant (a copy: the test's folder may be on another file system, a tmpfs
+// /tmp, where no hard link to the installed file can be made).
 class InstalledHelper : public WithPackage<netns::PrivateNetworkTest> {
 protected:
     void SetUp() override {
@@ -582,28 +583,19 @@ protected:
         m_group = GroupId(m_package.Group());
         ASSERT_NE(m_group, gid_t(-1));
     }
-    void TearDown() override {
-        for (const auto& link : m_links) ::unlink(link.c_str());
-        WithPackage<netns::PrivateNetworkTest>::TearDown();
-    }
 
-    // `program` copied into a prefix of its own, the installed helper linked
-    // beside it; the copy's path.
+    // `program` copied into a prefix of its own, the installed helper copied
+    // beside it; the program copy's path.
     std::string BesideTheHelper(const std::string& program) {
         const auto name = fs::path(program).filename().string();
         const auto prefix = Dir().File(name + "-prefix");
         const auto copy = prefix + "/bin/" + name;
-        const auto link = prefix + "/" + TARVELO_HELPER_FILE;
-        if (fs::exists(link)) return copy;  // made for an earlier run
+        const auto helper = prefix + "/" + TARVELO_HELPER_FILE;
+        if (fs::exists(helper)) return copy;  // made for an earlier run
         EXPECT_EQ(install::CopyProgram(program, copy), "");
-        fs::create_directories(fs::path(link).parent_path());
-        if (::link(m_package.Helper().c_str(), link.c_str()) != 0) {
-            ADD_FAILURE() << "cannot link " << m_package.Helper() << " to " << link << ": " << std::strerror(errno);
-            return copy;
-        }
-        m_links.push_back(link);
+        EXPECT_EQ(install::CopyWithItsRights(m_package.Helper(), helper), "");
         EXPECT_EQ(install::OpenToEveryone(Dir().Path(), copy), "");
-        EXPECT_EQ(install::OpenToEveryone(Dir().Path(), fs::path(link).parent_path()), "");
+        EXPECT_EQ(install::OpenToEveryone(Dir().Path(), fs::path(helper).parent_path()), "");
         return copy;
     }
 
@@ -617,11 +609,10 @@ protected:
     typed::Fields Fields() { return Network().UnitFields("10.77.0.20"); }
 
     gid_t m_group = gid_t(-1);
-    std::vector<std::string> m_links;
 };
 
 TEST_F(InstalledHelper, AnotherUserSeesTheRefusalAndTheHintAMemberSendsTheGoldenReplies) {
-    netns::UnitStandIn unit(Network(), Dir());
+    netns::FakeUnit unit(Network(), Dir());
     ASSERT_EQ(unit.Listen(), "");
 
     const auto other = Configure(/*member=*/false);
@@ -641,9 +632,9 @@ TEST_F(InstalledHelper, AnotherUserSeesTheRefusalAndTheHintAMemberSendsTheGolden
     EXPECT_EQ(install::GoldenRepliesFromPort67(record, typed::GoldenReply(Fields())), 5u);
 }
 
-// A stand-in DHCP server in the tool's network, as Debian's dnsmasq binds
+// A fake DHCP server in the tool's network, as Debian's dnsmasq binds
 // with --bind-interfaces: root, SO_REUSEADDR and SO_REUSEPORT, 0.0.0.0:67.
-class StandInServer {
+class FakeDhcpServer {
 public:
     // The errno of its bind; 0 once it holds the port.
     int Bind() { return plain::BindSharing(netns::plan::kBootpServerPort, &m_fd); }
@@ -657,7 +648,7 @@ public:
             if (::recv(m_fd, buffer, sizeof buffer, 0) >= 0) ++count;
         return count;
     }
-    ~StandInServer() {
+    ~FakeDhcpServer() {
         if (m_fd >= 0) ::close(m_fd);
     }
 
@@ -687,7 +678,7 @@ protected:
     // Five unicast datagrams from the unit's side to the tool's port 67, one after another.
     void SendUnicasts() {
         for (int i = 0; i < kUnicasts; ++i) {
-            netns::UnitStandIn sender(Network(), Dir(), "sender-" + std::to_string(m_sent++));
+            netns::FakeUnit sender(Network(), Dir(), "sender-" + std::to_string(m_sent++));
             ASSERT_EQ(sender.Send(netns::plan::kUnitAddress, 5000, netns::plan::kToolAddress,
                                   netns::plan::kBootpServerPort),
                       "");
@@ -716,7 +707,7 @@ TEST_F(HostileMember, HoldingThePortFirstSharesItWithNoServer) {
     EXPECT_EQ(report.at("copy-bind"), std::to_string(EACCES));
     EXPECT_EQ(report.at("raw"), std::to_string(EPERM));
 
-    StandInServer blocked;
+    FakeDhcpServer blocked;
     EXPECT_EQ(blocked.Bind(), EADDRINUSE) << "the server shares port 67 with the member's helper";
 
     ::kill(attacker.Pid(), SIGKILL);
@@ -725,14 +716,14 @@ TEST_F(HostileMember, HoldingThePortFirstSharesItWithNoServer) {
         [&] {
             while (::waitpid(-1, nullptr, WNOHANG) > 0) {
             }
-            StandInServer probe;
-            return probe.Bind() == 0;
+            FakeDhcpServer trial;
+            return trial.Bind() == 0;
         },
         30s);
     ::prctl(PR_SET_CHILD_SUBREAPER, 0);
     EXPECT_TRUE(freed) << "port 67 is still held after the attacker was killed";
 
-    StandInServer server;
+    FakeDhcpServer server;
     ASSERT_EQ(server.Bind(), 0);
     SendUnicasts();
     EXPECT_EQ(server.Received(kUnicasts), kUnicasts);
@@ -742,7 +733,7 @@ TEST_F(HostileMember, HoldingThePortFirstSharesItWithNoServer) {
 // (the helper shares nothing), and the server receives every unicast.
 TEST_F(HostileMember, AgainstARunningServerGetsNothing) {
     GiveUnitAddress(netns::plan::kUnitAddress);
-    StandInServer server;
+    FakeDhcpServer server;
     ASSERT_EQ(server.Bind(), 0);
     netns::ChildProcess attacker;
     const auto report = Attack(&attacker);

@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace install {
@@ -52,6 +57,27 @@ std::string CopyProgram(const std::string& from, const std::string& to) {
     fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
     if (error) return "cannot copy " + from + " to " + to + ": " + error.message();
     if (chown(to.c_str(), 0, 0) != 0 || chmod(to.c_str(), 0755) != 0) return "cannot make " + to + " a program";
+    return "";
+}
+
+std::string CopyWithItsRights(const std::string& from, const std::string& to) {
+    std::error_code error;
+    fs::create_directories(fs::path(to).parent_path(), error);
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
+    if (error) return "cannot copy " + from + " to " + to + ": " + error.message();
+    struct stat st {};
+    if (stat(from.c_str(), &st) != 0) return "cannot read the owner and mode of " + from;
+    // Owner first: a change of owner clears the set-id bits and the
+    // capabilities, which come after.
+    if (chown(to.c_str(), st.st_uid, st.st_gid) != 0 || chmod(to.c_str(), st.st_mode & 07777) != 0)
+        return "cannot give " + to + " the owner and mode of " + from + ": " + std::strerror(errno);
+    const char* const kCapabilities = "security.capability";
+    const ssize_t size = getxattr(from.c_str(), kCapabilities, nullptr, 0);
+    if (size < 0) return errno == ENODATA ? "" : "cannot read the capabilities of " + from + ": " + std::strerror(errno);
+    std::vector<char> value(static_cast<size_t>(size));
+    if (getxattr(from.c_str(), kCapabilities, value.data(), value.size()) != size ||
+        setxattr(to.c_str(), kCapabilities, value.data(), value.size(), 0) != 0)
+        return "cannot give " + to + " the capabilities of " + from + ": " + std::strerror(errno);
     return "";
 }
 

@@ -38,6 +38,11 @@ std::string OpenToEveryone(const std::string& top, const std::string& path);
 // run: mode 0755, owned by root. "" or what failed.
 std::string CopyProgram(const std::string& from, const std::string& to);
 
+// Copies `from` to `to` (making its directory) with the same owner, group,
+// mode and file capabilities: a stand-alone copy of an installed program
+// that may sit on another file system than the original. "" or what failed.
+std::string CopyWithItsRights(const std::string& from, const std::string& to);
+
 // True when every directory on the way to `path`, and the file itself, let
 // other users through (o+x), so the ordinary user can run it.
 bool OthersMayRun(const std::string& path);

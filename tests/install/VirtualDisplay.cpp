@@ -11,17 +11,12 @@ using namespace std::chrono_literals;
 std::string VirtualDisplay::Start(const netns::TempDir& dir) {
     m_outPath = dir.File("xvfb.out");
     m_logPath = dir.File("xvfb.log");
-    // -displayfd 1: the server picks a free number and writes it to its
-    // standard output once it accepts clients. Servers in other network
-    // namespaces may pick the same number, and each compiles its keymap into
-    // /var/lib/xkb/server-<number>.xkm: started at once, they overwrite each
-    // other's and fail to start. So the server gets that folder of its own,
-    // in a mount namespace of its own (these tests run as root).
+    // The server of tests/support/virtual-display.sh, with its socket and
+    // keymap folders of its own: it writes its number to its standard output
+    // once it accepts clients. Here it listens on no socket file either,
+    // only on the abstract socket of this network namespace.
     m_server = netns::ChildProcess::Start(
-        {"unshare", "--mount", "--propagation", "private", "sh", "-c",
-         "[ ! -d /var/lib/xkb ] || mount -t tmpfs -o mode=0755 tarvelo-xkb /var/lib/xkb; exec Xvfb \"$@\"", "xvfb", "-displayfd", "1",
-         "-nolisten", "tcp", "-nolisten", "unix", "-ac", "-noreset", "-screen", "0", "1024x768x24"},
-        m_outPath, {}, m_logPath);
+        {TARVELO_VIRTUAL_DISPLAY, "--server", "-nolisten", "unix", "-ac", "-noreset"}, m_outPath, {}, m_logPath);
     if (!m_server.Valid()) return "Xvfb could not be started";
     std::string number;
     const bool ready = netns::WaitUntil(

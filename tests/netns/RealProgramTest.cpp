@@ -12,7 +12,7 @@
 #include "PrivateNetworkTest.h"
 #include "SnmpAgent.h"
 #include "ThreeLinks.h"
-#include "UnitStandIn.h"
+#include "FakeUnit.h"
 #include "Waiting.h"
 
 #include <gmock/gmock.h>
@@ -165,7 +165,7 @@ TEST_P(RealVerify, TellsWhetherTheUnitAnswered) {
     if (row.agent) {
         ASSERT_EQ(agent.Start(ToolCommunity()), "");
     }
-    UnitStandIn sender(Network(), Dir(), "sender");
+    FakeUnit sender(Network(), Dir(), "sender");
     std::thread go;
     if (row.other) {
         ASSERT_EQ(sender.SendOnGo(*row.other, plan::kSnmpPort, plan::kToolAddress, plan::kProbeLocalPort), "");

@@ -7,7 +7,9 @@
 #   wine-session.sh stop PREFIX     shut that wineserver down
 #   wine-session.sh clone BASE DIR  DIR becomes a prefix of its own (its own
 #                                   wineserver), made from BASE by hard links
-#                                   with copies of the files Wine rewrites
+#                                   with copies of the files Wine rewrites;
+#                                   by copies alone where DIR is on another
+#                                   file system (a tmpfs /tmp)
 #
 # Wine's Gecko and Mono installers are turned off, nothing asks a question,
 # and nothing is printed but failures.
@@ -51,6 +53,10 @@ clone)
     made_prefix "$base" || { echo "wine-session: $base is no prefix" >&2; exit 1; }
     rm -rf "$dir"
     mkdir -p "$(dirname "$dir")"
+    if [[ $(stat -c %d "$base") != "$(stat -c %d "$(dirname "$dir")")" ]]; then
+        cp -a "$base" "$dir"
+        exit 0
+    fi
     cp -al "$base" "$dir"
     # Wine rewrites the registry files in place at times: real copies.
     for file in system.reg user.reg userdef.reg; do

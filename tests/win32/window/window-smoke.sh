@@ -10,7 +10,8 @@
 # TARVELO_ABOUT_TITLE: the About box's title, as tests/support/ExpectedTexts.h
 # gives it (CTest passes it).
 #
-# Runs itself again inside xvfb-run. Wine gets a prefix of its own (cloned
+# Runs itself again on a virtual X display of its own
+# (tests/support/virtual-display.sh). Wine gets a prefix of its own (cloned
 # from the shared one), so that its wineserver and desktop start with this
 # display; both end with the test. Exit 77 (skipped) when a tool is missing.
 set -euo pipefail
@@ -26,7 +27,7 @@ readonly kSkipped=77
 readonly kWaitSeconds=30
 
 if [[ ${TARVELO_SMOKE_INSIDE_XVFB:-} != 1 ]]; then
-    for tool in xvfb-run xdotool import convert; do
+    for tool in Xvfb xdotool import convert; do
         if ! command -v "$tool" >/dev/null; then
             echo "window-smoke: skipped: $tool is not installed (see deps/debian-packages.txt)"
             exit $kSkipped
@@ -36,7 +37,7 @@ if [[ ${TARVELO_SMOKE_INSIDE_XVFB:-} != 1 ]]; then
     mkdir -p "$shots" "$work"
     "$session" clone "$base" "$work/prefix"
     export TARVELO_SMOKE_INSIDE_XVFB=1
-    exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+    exec "$here/../../support/virtual-display.sh" "$0" "$@"
 fi
 
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="

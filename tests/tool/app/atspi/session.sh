@@ -33,7 +33,7 @@ done
 unshare --net true 2>/dev/null || skip "no private network namespace can be made here (needs root)"
 
 # $work, $pids and their clean-up at the end.
-source "$(dirname "${BASH_SOURCE[0]}")/../background.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../../support/background.sh"
 
 export XDG_RUNTIME_DIR=$work/run
 mkdir -m 700 "$XDG_RUNTIME_DIR"

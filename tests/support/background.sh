@@ -1,5 +1,5 @@
 # Sourced by the window tests' scripts that start programs in the
-# background (qt/on-display.sh, atspi/session.sh): a work folder of the
+# background (virtual-display.sh, qt/on-display.sh, atspi/session.sh): a work folder of the
 # script's own ($work) and the list of the programs it starts ($pids, each
 # added as it starts), every one of them ended and waited for, and the
 # folder removed, when the script ends.
