@@ -52,6 +52,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using install::AsOrdinaryUser;
+using ::testing::IsEmpty;
 
 constexpr int kSoakCycles = 1000;
 constexpr int kSettledCycle = 100;  // measured too (ConfigureCycles.cpp)
@@ -143,6 +144,28 @@ struct CyclesOutput {
     std::map<int, Held> held;        // by cycle
     std::string summary;
 };
+
+// What reached the unit before a datagram of the test's own, broadcast the
+// same way once the cases have ended: it arrives behind anything they sent.
+// Fails the test when the marker does not arrive.
+std::vector<std::vector<unsigned char>> SentBeforeAMarker(netns::FakeUnit& unit) {
+    const std::vector<unsigned char> markerBytes = {'e', 'n', 'd'};
+    netns::RawUdp marker("0.0.0.0", 0, /*broadcast=*/true);
+    EXPECT_EQ(marker.Error(), "");
+    EXPECT_EQ(marker.SendTo(netns::plan::kLimitedBroadcast, netns::plan::kBootpClientPort, markerBytes), 0);
+    const auto markerArrived = [&] {
+        const auto record = unit.Record();
+        return !record.datagrams.empty() && record.datagrams.back().bytes == markerBytes;
+    };
+    if (!netns::WaitUntil(markerArrived, 10s)) {
+        ADD_FAILURE() << "the marker datagram did not reach the unit";
+        return {};
+    }
+    std::vector<std::vector<unsigned char>> before;
+    const auto record = unit.Record();
+    for (std::size_t i = 0; i + 1 < record.datagrams.size(); ++i) before.push_back(record.datagrams[i].bytes);
+    return before;
+}
 
 CyclesOutput ParseOutput(const std::string& text) {
     CyclesOutput out;
@@ -273,16 +296,7 @@ TEST_F(HelperConfigure, WithoutAHelperItMayUseShowsBindErrorThenAccessAsBefore) 
         EXPECT_EQ(install::Lines(Log(logName + ".errors")).size(), forWantOfTheGroup ? 1u : 0u)
             << Log(logName + ".errors");
     }
-    // Nothing reached the unit: a datagram of the test's own, broadcast the
-    // same way once every case has ended, arrives behind anything they sent.
-    netns::RawUdp marker("0.0.0.0", 0, /*broadcast=*/true);
-    ASSERT_EQ(marker.Error(), "");
-    const std::vector<unsigned char> markerBytes = {'e', 'n', 'd'};
-    ASSERT_EQ(marker.SendTo(netns::plan::kLimitedBroadcast, netns::plan::kBootpClientPort, markerBytes), 0);
-    ASSERT_TRUE(netns::WaitUntil([&] { return !unit.Record().datagrams.empty(); }, 10s));
-    const auto record = unit.Record();
-    ASSERT_EQ(record.datagrams.size(), 1u);
-    EXPECT_EQ(record.datagrams[0].bytes, markerBytes);
+    EXPECT_THAT(SentBeforeAMarker(unit), IsEmpty()) << "nothing reached the unit";
 }
 
 TEST_F(HelperConfigure, AMemberOfTheHelpersGroupSendsTheReplies) {
@@ -368,15 +382,7 @@ TEST_F(HelperConfigure, WhereTheInterfacesCannotBeReadEachSendFailsAndTheBoxesSa
     for (int i = 0; i < kRepliesPerCycle; ++i) boxes.insert(boxes.end(), {"1 sendto failure", "1 WSAEAFNOSUPPORT:"});
     EXPECT_EQ(ParseOutput(Log("sandboxed.log")).boxes, boxes);
 
-    // Nothing reached the unit: a datagram of the test's own arrives first.
-    netns::RawUdp marker("0.0.0.0", 0, /*broadcast=*/true);
-    ASSERT_EQ(marker.Error(), "");
-    const std::vector<unsigned char> markerBytes = {'e', 'n', 'd'};
-    ASSERT_EQ(marker.SendTo(netns::plan::kLimitedBroadcast, netns::plan::kBootpClientPort, markerBytes), 0);
-    ASSERT_TRUE(netns::WaitUntil([&] { return !unit.Record().datagrams.empty(); }, 10s));
-    const auto record = unit.Record();
-    ASSERT_EQ(record.datagrams.size(), 1u);
-    EXPECT_EQ(record.datagrams[0].bytes, markerBytes);
+    EXPECT_THAT(SentBeforeAMarker(unit), IsEmpty()) << "nothing reached the unit";
 }
 
 // Killed mid-Configure (SIGKILL: no chance to close anything), the program

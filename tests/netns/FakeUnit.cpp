@@ -100,4 +100,10 @@ std::string FakeUnit::SendOnGo(const std::string& fromAddress, std::uint16_t fro
 
 void FakeUnit::Go() { std::ofstream(m_goPath).put('\n'); }
 
+std::thread FakeUnit::GoOnceBound(std::uint16_t port, std::chrono::milliseconds limit) {
+    return std::thread([this, port, limit] {
+        if (WaitUntil([port] { return UdpPortBound(port); }, limit, std::chrono::milliseconds(1))) Go();
+    });
+}
+
 }  // namespace netns

@@ -7,8 +7,10 @@
 #include "PrivateNetwork.h"
 #include "TempDir.h"
 
+#include <chrono>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace netns {
@@ -54,6 +56,10 @@ public:
     std::string SendOnGo(const std::string& fromAddress, std::uint16_t fromPort, const std::string& toAddress,
                          std::uint16_t toPort, int length = 1);
     void Go();
+    // Calls Go() from a thread of its own once UDP `port` is bound in this
+    // namespace (the tool's socket is ready for the datagram), or gives up
+    // after `limit`; the caller joins the thread.
+    std::thread GoOnceBound(std::uint16_t port, std::chrono::milliseconds limit);
 
     FakeUnitRecord Record() const { return ReadFakeUnitRecord(m_recordPath); }
     void Stop() { m_process.Stop(); }

@@ -170,11 +170,7 @@ TEST_P(RealVerify, TellsWhetherTheUnitAnswered) {
     if (row.other) {
         ASSERT_EQ(sender.SendOnGo(*row.other, plan::kSnmpPort, plan::kToolAddress, plan::kProbeLocalPort), "");
         // Sent once the probe's socket is bound, inside its wait.
-        go = std::thread([&sender] {
-            if (WaitUntil([] { return UdpPortBound(plan::kProbeLocalPort); }, kProgramLimit,
-                          std::chrono::milliseconds(1)))
-                sender.Go();
-        });
+        go = sender.GoOnceBound(plan::kProbeLocalPort, kProgramLimit);
     }
 
     const RunResult run = RunScript(Network(), Dir(), "verify", Network().UnitFields(plan::kUnitAddress, true));

@@ -70,11 +70,7 @@ TEST_P(VerifyAgent, ReportsWhetherTheUnitAnswered) {
                   "");
         // Sent once the probe's socket is bound, so that it falls inside the
         // probe's two-second wait.
-        go = std::thread([&sender] {
-            if (WaitUntil([] { return UdpPortBound(plan::kProbeLocalPort); }, kBindLimit,
-                          std::chrono::milliseconds(1)))
-                sender.Go();
-        });
+        go = sender.GoOnceBound(plan::kProbeLocalPort, kBindLimit);
     }
     std::chrono::milliseconds took{};
     const bool verified = Verify(&took);

@@ -424,11 +424,7 @@ TEST_P(ShippedVerify, TellsWhetherTheUnitAnswered) {
     if (row.thirdAddressSends) {
         ASSERT_EQ(sender.SendOnGo(plan::kThirdAddress, plan::kSnmpPort, plan::kToolAddress, plan::kProbeLocalPort), "");
         // Sent once the probe's socket is bound, inside its wait.
-        go = std::thread([&sender] {
-            if (WaitUntil([] { return UdpPortBound(plan::kProbeLocalPort); }, kProgramBindLimit,
-                          std::chrono::milliseconds(1)))
-                sender.Go();
-        });
+        go = sender.GoOnceBound(plan::kProbeLocalPort, kProgramBindLimit);
     }
     wine::ShippedReport report;
     const std::string ran = Run(Then(ConfigureCommand("configure", plan::kUnitAddress), {"verify"}), report);
