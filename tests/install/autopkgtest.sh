@@ -57,11 +57,16 @@ purge() {
 trap purge EXIT
 
 output=$(mktemp -d "${TMPDIR:-/tmp}/tarvelo-autopkgtest.XXXXXX")
-autopkgtest --output-dir "$output/out" --env="DEB_BUILD_OPTIONS=parallel=$jobs" \
+chmod 0755 "$output"  # apt reads the built package's folder inside it as its own user
+# autopkgtest's work folder inside ours (TMPDIR): the package lists it makes
+# apt keep for the built package's folder are named after that path, and go
+# with it afterwards.
+TMPDIR=$output autopkgtest --output-dir "$output/out" --env="DEB_BUILD_OPTIONS=parallel=$jobs" \
   "${debs[0]}" "${dscs[0]}" -- null
 result=$?
 echo "== autopkgtest's summary (exit status $result)"
 cat "$output/out/summary" 2>/dev/null
+rm -f /var/lib/apt/lists/"$(tr / _ <<<"$output")"_*
 rm -rf "$output"
 case $result in
   0) exit 0 ;;
