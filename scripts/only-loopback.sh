@@ -40,7 +40,10 @@ if [[ $1 == --inside ]]; then
         shift 3
     fi
     ip link set lo up
-    if ip -o link show | grep -qv ': lo:'; then
+    # Not a pipe into grep -q: under pipefail, ip cut off by grep's early
+    # exit would make a second interface look like none.
+    links=$(ip -o link show)
+    if grep -qv ': lo:' <<<"$links"; then
         echo "only-loopback: an interface besides loopback is visible; refusing to run the test" >&2
         exit 1
     fi

@@ -29,7 +29,9 @@ if ((${#wanted[@]} == 0)); then
     wanted=("${known_groups[@]}")
 fi
 for group in "${wanted[@]}"; do
-    if ! printf '%s\n' "${known_groups[@]}" | grep -qxF -- "$group"; then
+    # Here-strings, not pipes, into grep -q: under pipefail a writer that
+    # grep's early exit cuts off would fail the test.
+    if ! grep -qxF -- "$group" <<<"$(printf '%s\n' "${known_groups[@]}")"; then
         echo "setup: no group \"$group\" in deps/debian-packages.txt (groups: ${known_groups[*]})" >&2
         exit 2
     fi
@@ -63,7 +65,7 @@ fi
 # A name with an architecture (wine32:i386, of the Windows build) needs that
 # architecture enabled first. Only such a name ever adds one.
 for foreign in $(printf '%s\n' "${missing[@]}" | sed -n 's/^[^:]*:\(.*\)$/\1/p' | sort -u); do
-    if ! dpkg --print-foreign-architectures | grep -qxF "$foreign"; then
+    if ! grep -qxF "$foreign" <<<"$(dpkg --print-foreign-architectures)"; then
         echo "setup: enabling the $foreign architecture for the packages named with :$foreign"
         "${as_root[@]}" dpkg --add-architecture "$foreign"
     fi
@@ -72,7 +74,7 @@ done
 echo "setup: installing ${missing[*]}"
 # tshark's package asks whether non-root users may capture; answer "no"
 # beforehand so that the install never stops for a question.
-if printf '%s\n' "${missing[@]}" | grep -qx tshark; then
+if grep -qx tshark <<<"$(printf '%s\n' "${missing[@]}")"; then
     echo "wireshark-common wireshark-common/install-setuid boolean false" \
         | "${as_root[@]}" debconf-set-selections
 fi
