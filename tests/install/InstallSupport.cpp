@@ -27,6 +27,15 @@ std::set<std::string> InstallManifest() {
     return files;
 }
 
+std::set<std::string> PackageManifest() {
+    const auto facts = PackageFacts();
+    std::set<std::string> files;
+    for (const auto& file : InstallManifest()) files.insert(facts.at("prefix") + "/" + file);
+    files.insert(facts.at("doc_dir") + "/copyright");
+    files.insert(facts.at("doc_dir") + "/changelog.Debian.gz");
+    return files;
+}
+
 std::map<std::string, std::string> PackageFacts() {
     std::map<std::string, std::string> facts;
     for (const auto& line : Lines(netns::ReadFile(TARVELO_PACKAGING_DIR "/package-facts.txt"))) {
@@ -36,16 +45,29 @@ std::map<std::string, std::string> PackageFacts() {
     return facts;
 }
 
-std::string BuiltPackage(std::string& error) {
+namespace {
+
+// The one file of the package (not its debug symbols' package) whose name
+// ends in `extension` that the package-building test left.
+std::string BuiltFile(const std::string& extension, std::string& error) {
+    const std::string prefix = PackageFacts()["name"] + "_";
     std::vector<std::string> found;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(TARVELO_PACKAGE_OUTPUT_DIR, ec))
-        if (entry.path().extension() == ".deb") found.push_back(entry.path().string());
+    for (const auto& entry : fs::directory_iterator(TARVELO_PACKAGE_OUTPUT_DIR, ec)) {
+        const auto name = entry.path().filename().string();
+        if (name.starts_with(prefix) && entry.path().extension() == extension) found.push_back(entry.path().string());
+    }
     if (found.size() == 1) return found.front();
-    error = std::to_string(found.size()) + " packages in " TARVELO_PACKAGE_OUTPUT_DIR
-                                           " (the test install.package builds it; ctest runs it first)";
+    error = std::to_string(found.size()) + " " + prefix + "*" + extension + " files in " TARVELO_PACKAGE_OUTPUT_DIR
+                                                              " (the test install.package builds them; ctest runs it first)";
     return "";
 }
+
+}  // namespace
+
+std::string BuiltPackage(std::string& error) { return BuiltFile(".deb", error); }
+
+std::string BuiltSourcePackage(std::string& error) { return BuiltFile(".dsc", error); }
 
 std::string BuildDir() { return TARVELO_BUILD_DIR; }
 

@@ -16,12 +16,20 @@ namespace install {
 // Every file an install puts under its prefix, relative paths (packaging/).
 std::set<std::string> InstallManifest();
 
-// name, version, prefix, program, section of the Debian package (packaging/).
+// Every file the Debian package installs, absolute paths: the install tree
+// under the package's prefix, and Debian's two documents from debian/ (the
+// copyright file and the changelog).
+std::set<std::string> PackageManifest();
+
+// name, version, prefix, program, helper, group, section, doc_dir, source_dir
+// of the Debian package and its sources (packaging/).
 std::map<std::string, std::string> PackageFacts();
 
-// The one .deb that the package-building test left; "" with the reason in
+// The one .deb of the package, and the one .dsc of its source package, that
+// the package-building test (dpkg-buildpackage) left; "" with the reason in
 // error when there is none or more than one.
 std::string BuiltPackage(std::string& error);
+std::string BuiltSourcePackage(std::string& error);
 
 // The build tree that `cmake --install` installs from.
 std::string BuildDir();

@@ -1,7 +1,6 @@
 // `cmake --install <build> --prefix <temporary prefix>`: every file where it
-// belongs, nothing else; the desktop entry, the icons, the manual page and
-// the documents as a desktop and Debian expect them; the AppStream metadata
-// as software centres read it.
+// belongs, nothing else; the desktop entry, the icons and the manual page as
+// a desktop expects them; the AppStream metadata as software centres read it.
 #include "InstallSupport.h"
 
 #include "IconImage.h"
@@ -62,15 +61,13 @@ TEST_F(InstallTree, PutsEveryFileWhereItBelongsAndNothingElse) {
     ASSERT_FALSE(manifest.empty()) << "no install manifest in the build tree";
     EXPECT_EQ(install::FilesUnder(m_prefix), manifest);
 
-    // The places, as GNUInstallDirs and the freedesktop and Debian rules have them.
+    // The places, as GNUInstallDirs and the freedesktop rules have them.
     const std::vector<std::string> expected{
         "bin/tarvelo",
         "libexec/tarvelo/bind-udp-port",
         DesktopEntry(),
         Metainfo(),
         "share/man/man1/tarvelo.1.gz",
-        "share/doc/tarvelo/copyright",
-        "share/doc/tarvelo/changelog.Debian.gz",
         "share/icons/hicolor/32x32/apps/tarvelo.png",
     };
     for (const auto& file : expected) EXPECT_TRUE(manifest.count(file)) << file;
@@ -245,25 +242,6 @@ TEST_F(InstallTree, ManualPageSaysWhatTheToolDoesAndHowToGrantPort67ToTheHelper)
     EXPECT_THAT(text, ::testing::Not(HasSubstr("setcap cap_net_bind_service=+ep /usr/bin/tarvelo")));
     EXPECT_THAT(text, HasSubstr("\"Bind error\""));
     EXPECT_THAT(text, HasSubstr("\"WSAEACCES:\""));
-}
-
-TEST_F(InstallTree, CopyrightAndChangelogAreThereAsDebianKeepsThem) {
-    const auto facts = install::PackageFacts();
-    const auto copyright = netns::ReadFile(Installed("share/doc/tarvelo/copyright"));
-    EXPECT_THAT(copyright, StartsWith("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"));
-    EXPECT_THAT(copyright, HasSubstr("Files: *"));
-
-    const netns::Argv gunzip{"gzip", "-d", "-c", Installed("share/doc/tarvelo/changelog.Debian.gz")};
-    const auto changelog = netns::RunProgram(gunzip);
-    ASSERT_EQ(changelog.exitCode, 0) << install::Explain(gunzip, changelog);
-    EXPECT_THAT(changelog.output, StartsWith("tarvelo (" + facts.at("version") + ") "));
-    EXPECT_TRUE(std::regex_search(changelog.output,
-                                  std::regex(R"(\n -- .+ <.+>  \w{3}, \d{2} \w{3} \d{4} \d\d:\d\d:\d\d [+-]\d{4}\n)")))
-        << changelog.output;
-    // Compressed without a name or time stamp, so that builds repeat byte for byte.
-    const auto gz = netns::ReadFile(Installed("share/doc/tarvelo/changelog.Debian.gz"));
-    ASSERT_GE(gz.size(), 8u);
-    EXPECT_EQ(gz.substr(4, 4), std::string(4, '\0')) << "gzip time stamp";
 }
 
 }  // namespace

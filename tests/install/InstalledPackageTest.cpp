@@ -15,6 +15,10 @@
 // trees and runs on one machine), refuse to run while a package of the same name is installed already, and
 // purge what they installed, also when they fail; should one die first, the
 // test install.purge_leftover purges it.
+//
+// Run by autopkgtest (debian/tests), with TARVELO_GIVEN_PACKAGE set, they
+// take the package installed on the testbed as it is: they neither install
+// nor purge it, and those that would replace or remove it skip.
 #include "GoldenReplies.h"
 #include "InstallSupport.h"
 #include "OrdinaryUser.h"
@@ -38,6 +42,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -80,12 +85,24 @@ public:
         if (geteuid() != 0) return "installing a package needs root";
         for (const char* tool : {"dpkg", "dpkg-query", "getcap", "setpriv"})
             if (!install::HaveProgram(tool)) return std::string(tool) + " is not installed";
+        m_facts = install::PackageFacts();
+        const auto& name = m_facts["name"];
+        if (Given()) {
+            // The testbed's package: installed, and this version of it. The
+            // caller has the machine to itself for the run.
+            *skip = false;
+            if (const auto status = install::PackageStatus(name); status != "installed")
+                return "TARVELO_GIVEN_PACKAGE is set, but the package " + name + " is " + status;
+            const auto version =
+                netns::RunProgram({"dpkg-query", "--show", "--showformat=${Version}", name}).output;
+            if (version != m_facts["version"])
+                return "the installed " + name + " is " + version + ", these tests are of " + m_facts["version"];
+            return "";
+        }
         if (std::string error = TakeMachineLock(); !error.empty()) {
             *skip = false;
             return error;
         }
-        m_facts = install::PackageFacts();
-        const auto& name = m_facts["name"];
         if (const auto status = install::PackageStatus(name); status != "not-installed")
             return "the package " + name + " is on this machine already (" + status +
                    "); these tests install and purge it, so they leave it alone. `dpkg -P " + name + "` lets them run.";
@@ -120,6 +137,13 @@ public:
     ~PackageOnMachine() {
         Purge();
         if (m_lock >= 0) ::close(m_lock);  // releases the machine's lock
+    }
+
+    // True when the tests take the package installed on the machine as it
+    // is (autopkgtest), rather than installing the built one.
+    static bool Given() {
+        const char* given = std::getenv("TARVELO_GIVEN_PACKAGE");
+        return given != nullptr && *given != '\0';
     }
 
     const std::string& Name() { return m_facts["name"]; }
@@ -235,6 +259,7 @@ TEST_F(InstalledPackage, LeavesTheHelperToTheGroupAndGivesItAloneTheRightToBindP
 // An administrator's own override of the helper is left as it is; the grant
 // follows it.
 TEST_F(InstalledPackage, ConfiguringKeepsAnAdministratorsOverride) {
+    if (PackageOnMachine::Given()) GTEST_SKIP() << "it would change the package under test";
     const netns::Argv own{"dpkg-statoverride", "--remove", m_package.Helper()};
     ASSERT_EQ(netns::RunProgram(own).exitCode, 0);
     const netns::Argv add{"dpkg-statoverride", "--update", "--add", "root", "root", "0700", m_package.Helper()};
@@ -251,6 +276,7 @@ TEST_F(InstalledPackage, ConfiguringKeepsAnAdministratorsOverride) {
 // post-install step and mode: its helper open to everyone and granted the
 // right. Upgrading from it replaces the mode and the grant.
 TEST_F(InstalledPackage, UpgradingFromThePackageBeforeLeavesTheHelperToTheGroup) {
+    if (PackageOnMachine::Given()) GTEST_SKIP() << "it would change the package under test";
     std::string error;
     const auto deb = install::BuiltPackage(error);
     ASSERT_NE(deb, "") << error;
@@ -356,12 +382,13 @@ TEST_F(InstalledPackage, SoftwareCentresFindItsAppStreamEntry) {
 }
 
 TEST_F(InstalledPackage, RemovingAndPurgingLeaveNothingBehind) {
+    if (PackageOnMachine::Given()) GTEST_SKIP() << "it would change the package under test";
     const auto files = install::PackageFiles(m_package.Name());
     std::vector<std::string> regular;
     for (const auto& path : files)
         if (fs::is_regular_file(fs::symlink_status(path))) regular.push_back(path);
     ASSERT_THAT(regular, ::testing::Contains(m_package.Program()));
-    EXPECT_EQ(regular.size(), install::InstallManifest().size());
+    EXPECT_EQ(std::set<std::string>(regular.begin(), regular.end()), install::PackageManifest());
 
     ASSERT_EQ(install::RemovePackage(m_package.Name()), "");
     for (const auto& path : regular) EXPECT_FALSE(fs::exists(fs::symlink_status(path))) << path;
@@ -375,6 +402,44 @@ TEST_F(InstalledPackage, RemovingAndPurgingLeaveNothingBehind) {
     EXPECT_EQ(install::PackageStatus(m_package.Name()), "not-installed");
     EXPECT_EQ(install::PackageFiles(m_package.Name()), std::vector<std::string>{});
     EXPECT_EQ(StatOverride(m_package.Helper()), "");
+}
+
+// ---- The program on a virtual display ----------------------------------------
+
+class OnDisplay : public WithPackage<::testing::Test> {
+protected:
+    std::string MissingTools() const override {
+        for (const char* tool : {"Xvfb", "xdotool"})
+            if (!install::HaveProgram(tool))
+                return std::string(tool) + " is not installed: the program is driven on a virtual display";
+        return "";
+    }
+};
+
+// An ordinary user, in no group, starts the installed program on a virtual
+// display; it shows its main window, and Admin > Exit ends it with status 0.
+TEST_F(OnDisplay, ProgramStartsAndEndsFromItsMenuWithStatus0) {
+    netns::TempDir dir;
+    install::VirtualDisplay display;
+    ASSERT_EQ(display.Start(dir), "");
+    const install::UserAtKeyboard user(display.Name());
+
+    OrdinaryHome home;
+    auto environment = home.Environment();
+    environment.push_back("DISPLAY=" + display.Name());
+    environment.push_back("QT_QPA_PLATFORM=xcb");
+    auto program = netns::ChildProcess::Start(AsOrdinaryUser({m_package.Program()}), dir.File("program.log"),
+                                              environment);
+    ASSERT_TRUE(program.Valid());
+    const auto main = user.WaitForWindow("Tarvelo", 30s);
+    ASSERT_NE(main, "") << "no main window; shown: " << user.Describe() << "\n"
+                        << netns::ReadFile(dir.File("program.log"));
+
+    ASSERT_EQ(install::ExitAtKeyboard(user, main), "");
+    const int status = program.Wait(20s);
+    if (status == -1) program.Stop();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "wait status " << status << "\n" << netns::ReadFile(dir.File("program.log"));
 }
 
 // ---- An ordinary user's Configure on a private network -----------------------

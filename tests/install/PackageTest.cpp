@@ -1,6 +1,7 @@
-// The Debian package that `cpack -G DEB` builds (the test install.package
-// builds it before these run): its files, its control data, its post-install
-// step, and what lintian says of it.
+// The Debian packages that dpkg-buildpackage builds from debian/ (the test
+// install.package builds them before these run): the binary package's
+// files, control data, documents and maintainer scripts, and what lintian
+// says of it and of the source package.
 #include "InstallSupport.h"
 
 #include "TempDir.h"
@@ -68,9 +69,7 @@ TEST_F(Package, HoldsTheInstallTreeUnderUsrOwnedByRoot) {
         else
             files[m[3]] = Entry{m[1], m[2]};
     }
-    const std::string prefix = m_facts.at("prefix");
-    std::set<std::string> expected;
-    for (const auto& file : install::InstallManifest()) expected.insert(prefix + "/" + file);
+    const auto expected = install::PackageManifest();
     std::set<std::string> got;
     for (const auto& [path, entry] : files) got.insert(path);
     EXPECT_EQ(got, expected);
@@ -118,6 +117,40 @@ TEST_F(Package, ControlDataNamesTheToolAndItsComputedDependencies) {
     for (const auto& l : lines) EXPECT_LE(l.size(), 80u) << l;
 }
 
+// The copyright file and the changelog are debian/'s: the copyright file in
+// the machine-readable format, its licence the LICENSE file's terms; the
+// changelog's latest entry this version, compressed without a time stamp.
+TEST_F(Package, DocumentsAreTheSourcePackagesCopyrightAndChangelog) {
+    netns::TempDir dir;
+    const auto tree = dir.File("tree");
+    DpkgDeb({"--extract", m_deb, tree});
+    const auto doc = tree + m_facts.at("doc_dir");
+    const auto& sources = m_facts.at("source_dir");
+
+    const auto copyright = netns::ReadFile(doc + "/copyright");
+    EXPECT_EQ(copyright, netns::ReadFile(sources + "/debian/copyright"));
+    EXPECT_TRUE(copyright.starts_with("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"));
+    EXPECT_THAT(copyright, HasSubstr("\nFiles: *\n"));
+    // A stand-alone License paragraph: each line of the terms indented by
+    // one space, an empty line written " .".
+    const auto licence = netns::ReadFile(sources + "/LICENSE");
+    const auto terms = licence.find("Permission is hereby granted");
+    ASSERT_NE(terms, std::string::npos);
+    std::string indented = "\nLicense: Expat\n";
+    for (const auto& line : install::Lines(licence.substr(terms))) indented += line.empty() ? " .\n" : " " + line + "\n";
+    EXPECT_TRUE(copyright.ends_with(indented)) << copyright;
+
+    const auto changelog = doc + "/changelog.Debian.gz";
+    const netns::Argv gunzip{"gzip", "-d", "-c", changelog};
+    const auto text = netns::RunProgram(gunzip);
+    ASSERT_EQ(text.exitCode, 0) << install::Explain(gunzip, text);
+    EXPECT_EQ(text.output, netns::ReadFile(sources + "/debian/changelog"));
+    EXPECT_TRUE(text.output.starts_with(m_facts.at("name") + " (" + m_facts.at("version") + ") ")) << text.output;
+    const auto gz = netns::ReadFile(changelog);
+    ASSERT_GE(gz.size(), 8u);
+    EXPECT_EQ(gz.substr(4, 4), std::string(4, '\0')) << "gzip time stamp";
+}
+
 TEST_F(Package, MaintainerScriptsLeaveTheHelperToTheGroupAndGrantItAloneThePort67Right) {
     netns::TempDir dir;
     const auto control = dir.File("control");
@@ -159,14 +192,23 @@ TEST_F(Package, MaintainerScriptsLeaveTheHelperToTheGroupAndGrantItAloneThePort6
     EXPECT_EQ(netns::RunProgram({"sh", "-n", postrm}).exitCode, 0);
 }
 
-TEST_F(Package, LintianReportsNoError) {
+// lintian, pedantic, on the binary and the source package: no error and no
+// warning; the other tags it shows (information, pedantic) go to the log.
+TEST_F(Package, LintianFindsNoErrorAndNoWarningInEitherPackage) {
     if (!install::HaveProgram("lintian")) GTEST_SKIP() << "lintian is not installed";
-    const netns::Argv argv{"lintian", "--fail-on", "error", "--display-info", "--pedantic", m_deb};
-    const auto result = netns::RunProgram(argv, {}, std::chrono::minutes(5));
-    // What it found besides errors, for the log.
-    std::cout << result.Both();
-    EXPECT_EQ(result.exitCode, 0) << install::Explain(argv, result);
-    for (const auto& line : install::Lines(result.output)) EXPECT_FALSE(line.starts_with("E: ")) << line;
+    std::string error;
+    const auto dsc = install::BuiltSourcePackage(error);
+    ASSERT_FALSE(dsc.empty()) << error;
+    for (const auto& package : {m_deb, dsc}) {
+        const netns::Argv argv{"lintian", "--fail-on", "error,warning", "--display-info", "--pedantic", package};
+        const auto result = netns::RunProgram(argv, {"LC_ALL=C.UTF-8"}, std::chrono::minutes(5));
+        std::cout << package << ":\n" << result.output;
+        EXPECT_EQ(result.exitCode, 0) << install::Explain(argv, result);
+        for (const auto& line : install::Lines(result.output)) {
+            EXPECT_FALSE(line.starts_with("E: ")) << line;
+            EXPECT_FALSE(line.starts_with("W: ")) << line;
+        }
+    }
 }
 
 }  // namespace

@@ -10,7 +10,8 @@
 # and the second starts after the first has ended (another time). "Another
 # user" is uid 65534 (nobody) when run as root, else root inside a user
 # namespace. The outputs: the program and the port helper of the default
-# preset, the Debian package, and, where the mingw-w64 cross compiler is
+# preset, the Debian package (dpkg-buildpackage -b, beside each tree), and,
+# where the mingw-w64 cross compiler is
 # installed, tarvelo.exe, its debug file and the Windows Installer package of
 # the win32 preset (without it that half is skipped, saying why). A file that
 # differs is named, and shown by diffoscope where it is installed; a package
@@ -38,7 +39,7 @@ fi
 source_dir=$(cd "$1" && pwd)
 jobs=${2:-2}
 
-for tool in cmake ninja cpack dpkg-deb cmp tar; do
+for tool in cmake ninja dpkg-buildpackage dh dpkg-deb cmp tar; do
   if ! command -v "$tool" >/dev/null; then
     echo "skipped: $tool is not installed (scripts/setup.sh)"
     exit $kSkip
@@ -93,8 +94,9 @@ copy_sources "$second_tree" 0077
 # ---- The two builds -------------------------------------------------------------
 
 # The build in one tree: the default preset without the tests (the program,
-# the helper, the desktop files) and its package, and the win32 preset's
-# program and installer. build.sh TREE UMASK
+# the helper, the desktop files), the Debian package as an archive builds it
+# (dpkg-buildpackage -b, without the build-time tests, into the tree's
+# parent), and the win32 preset's program and installer. build.sh TREE UMASK
 cat >"$work/build.sh" <<'BUILD'
 set -e
 cd "$1"
@@ -102,7 +104,8 @@ umask "$2"
 log() { echo "$1 failed; the end of its log:"; tail -40 "$2"; exit 1; }
 cmake --preset default -DBUILD_TESTING=OFF >build-default.log 2>&1 || log "configuring the default preset" build-default.log
 cmake --build build/default -j "$JOBS" >>build-default.log 2>&1 || log "building the default preset" build-default.log
-(cd build/default && cpack -G DEB -B package) >>build-default.log 2>&1 || log "cpack" build-default.log
+env DEB_BUILD_OPTIONS="nocheck parallel=$JOBS" dpkg-buildpackage -b -us -uc -Pnocheck >build-package.log 2>&1 ||
+  log "dpkg-buildpackage -b" build-package.log
 if [ "$WINDOWS" = 1 ]; then
   cmake --preset win32 -DBUILD_TESTING=OFF >build-win32.log 2>&1 || log "configuring the win32 preset" build-win32.log
   cmake --build build/win32 -j "$JOBS" >>build-win32.log 2>&1 || log "building the win32 preset" build-win32.log
@@ -145,7 +148,9 @@ outputs=(build/default/app/tarvelo)
 # The helper where the build put it (its build tree's record of it).
 helper=$(sed -n 's/^built=//p' "$first/build/default/port-helper.txt")
 outputs+=("${helper#"$first"/}")
-for deb in "$first"/build/default/package/*.deb; do outputs+=("${deb#"$first"/}"); done
+# The package beside the tree, where dpkg-buildpackage leaves it (not its
+# debug symbols' package).
+for deb in "$first"/../tarvelo_*.deb; do outputs+=("../${deb##*/}"); done
 if [[ $windows == 1 ]]; then
   outputs+=(build/win32/app/tarvelo.exe build/win32/app/tarvelo.exe.debug)
   for msi in "$first"/build/win32/packaging/windows/*.msi; do outputs+=("${msi#"$first"/}"); done
