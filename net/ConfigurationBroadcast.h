@@ -13,8 +13,8 @@
 
 namespace bootp {
 
-inline constexpr ws::u_short kServerPort = 67;
-inline constexpr ws::u_short kClientPort = 68;
+inline constexpr ws::u_short kServerPort = kServerPortNumber;
+inline constexpr ws::u_short kClientPort = kClientPortNumber;
 inline constexpr ws::u_long kBroadcastAddress = ws::INADDR_BROADCAST;  // 255.255.255.255
 inline constexpr int kSendCount = 5;
 

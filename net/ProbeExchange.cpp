@@ -44,10 +44,8 @@ void CollectAnswer(net::Reporter& reporter, ws::SOCKET& socket, ws::sockaddr& fr
         answered = IsAnswerFromUnit(received, from, unitAddress);
     }
 
-    closesocket(socket);
-    socket = INVALID_SOCKET;
     reporter.Show(answered ? net_text::kUnitActive : net_text::kUnitNotActive, net_text::kProbeResultCaption);
-    WSACleanup();
+    net::ReleaseSocket(socket);
 }
 
 bool IsAnswerFromUnit(int received, const ws::sockaddr& from, ws::u_long unitAddress) {

@@ -36,10 +36,9 @@ int SendProbe(net::Reporter& reporter, const std::function<void()>& buildRequest
               std::span<const unsigned char> packet);
 
 // The receives into `packet` (each sender into `from`) look for the unit's
-// answer; the socket is closed as soon as they end, so the port is free
-// while one box under the probe's caption tells the outcome; then the
-// start-up is released. After a failed SendProbe (INVALID_SOCKET) only the
-// outcome is shown.
+// answer; one box under the probe's caption tells the outcome; then the
+// socket and the start-up are released. After a failed SendProbe
+// (INVALID_SOCKET) only the outcome is shown.
 void CollectAnswer(net::Reporter& reporter, ws::SOCKET& socket, ws::sockaddr& from, ws::u_long unitAddress,
                    std::span<unsigned char> packet);
 

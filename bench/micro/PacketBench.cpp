@@ -11,6 +11,7 @@
 
 #include "GoldenPackets.h"
 #include "TypedFields.h"
+#include "ReplyValuesOf.h"
 #include "net/BootpReply.h"
 #include "net/ProbeRequest.h"
 #include "params/UnitParamsDialog.h"
@@ -35,15 +36,7 @@ namespace {
 
 constexpr double kGoalNanoseconds = 100.0;  // writers and parsers, a call
 
-std::uint32_t Held(const char* dotted) {
-    const golden::Address bytes = golden::AddressBytes(dotted);
-    std::uint32_t held;
-    std::memcpy(&held, bytes.data(), sizeof held);
-    return held;
-}
-
-const bootp::ReplyValues kGoldenUnit{Held(golden::kIpAddress), Held(golden::kSubnetMask), Held(golden::kGateway),
-                                     golden::kHardwareAddress};
+const bootp::ReplyValues kGoldenUnit = typed::ReplyValuesOf(typed::GoldenUnit());
 constexpr std::string_view kCommunity{settings::kProbeCommunity.data(), settings::kProbeCommunity.size()};
 
 // A benchmark of a writer that writes the wrong bytes measures nothing.

@@ -3,10 +3,10 @@
 // paint of the main window and the peak resident memory; medians over the
 // runs, and their ratios.
 //
-// Both programs run unchanged: the first-paint probe (firstpaint/) is
+// Both programs run unchanged: the first-paint watcher (firstpaint/) is
 // preloaded into each, prints the stamp after the first paint and quits.
 //
-//   tarvelo_bench_startup [--runs N] [--tool PATH] [--floor PATH] [--probe PATH] [--stderr]
+//   tarvelo_bench_startup [--runs N] [--tool PATH] [--floor PATH] [--watcher PATH] [--stderr]
 #include "../common/FirstPaintStamp.h"
 #include "../common/Median.h"
 #include "../common/ResultRows.h"
@@ -36,15 +36,15 @@ struct Samples {
 
 extern "C" char** environ;
 
-// This process's environment, with the offscreen platform and the probe.
-std::vector<std::string> ChildEnvironment(const std::string& probe) {
+// This process's environment, with the offscreen platform and the watcher.
+std::vector<std::string> ChildEnvironment(const std::string& watcher) {
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry) {
         const std::string_view text = *entry;
         if (!text.starts_with("QT_QPA_PLATFORM=") && !text.starts_with("LD_PRELOAD=")) environment.emplace_back(text);
     }
     environment.push_back("QT_QPA_PLATFORM=offscreen");
-    environment.push_back("LD_PRELOAD=" + probe);
+    environment.push_back("LD_PRELOAD=" + watcher);
     return environment;
 }
 
@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
     int runs = 30;
     std::string tool = TARVELO_PROGRAM_PATH;
     std::string floor = TOOLKIT_FLOOR_PATH;
-    std::string probe = FIRST_PAINT_PROBE_PATH;
+    std::string watcher = FIRST_PAINT_WATCHER_PATH;
     bool showStderr = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
@@ -100,18 +100,18 @@ int main(int argc, char** argv) {
             tool = argv[++i];
         else if (!std::strcmp(argv[i], "--floor") && i + 1 < argc)
             floor = argv[++i];
-        else if (!std::strcmp(argv[i], "--probe") && i + 1 < argc)
-            probe = argv[++i];
+        else if (!std::strcmp(argv[i], "--watcher") && i + 1 < argc)
+            watcher = argv[++i];
         else if (!std::strcmp(argv[i], "--stderr"))
             showStderr = true;
         else {
-            std::fprintf(stderr, "usage: %s [--runs N] [--tool PATH] [--floor PATH] [--probe PATH] [--stderr]\n",
+            std::fprintf(stderr, "usage: %s [--runs N] [--tool PATH] [--floor PATH] [--watcher PATH] [--stderr]\n",
                          argv[0]);
             return 2;
         }
     }
     if (runs < 1) runs = 1;
-    const std::vector<std::string> environment = ChildEnvironment(probe);
+    const std::vector<std::string> environment = ChildEnvironment(watcher);
 
     // One start of each first, not counted: the page cache and the font
     // cache are then warm for both alike.

@@ -29,7 +29,7 @@ constexpr const char kResultBoxFile[] = "result-box.png";
 
 // The example unit shown in the dialog, typed into each of its fields
 // (tests/support/DialogFields.h).
-const typed::Fields kExample{"192.168.1.20", "255.255.255.0", "192.168.1.1", "02:54:56:12:34:56"};
+const typed::Fields kExample = typed::Example();
 
 // Verify probes this address: the machine itself, never the network.
 constexpr const char kProbedAddress[] = "127.0.0.1";

@@ -14,7 +14,7 @@ TEST_F(DialogTest, DriverSeesTheDialogAsTheTemplateMadeIt) {
     fw::testing::SetDialogDriver([&](DialogInput& input) {
         ++calls;
         EXPECT_EQ(input.TemplateId(), kFormDialog);
-        EXPECT_EQ(input.Caption(), "Probe Form");
+        EXPECT_EQ(input.Caption(), "Test Form");
         EXPECT_TRUE(input.IsOpen());
         EXPECT_EQ(input.FocusedControl(), kEditName);  // the first tab stop
         EXPECT_EQ(input.Text(kEditName), "");
@@ -22,15 +22,15 @@ TEST_F(DialogTest, DriverSeesTheDialogAsTheTemplateMadeIt) {
         EXPECT_EQ(input.Text(IDCANCEL), "Cancel");
         EXPECT_TRUE(fw::testing::IsWindowVisible(input.Window()));
     });
-    ProbeFormDialog dialog;
+    TestFormDialog dialog;
     dialog.DoModal();
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(dialog.m_hWnd, nullptr);
 }
 
 TEST_F(DialogTest, OwnedByTheMainWindowWhichIsDisabledWhileOpen) {
-    ProbeApp app;
-    auto* main = new ProbeFrame;
+    TestApp app;
+    auto* main = new TestFrame;
     app.m_pMainWnd = main;
     HWND mainWindow = main->m_hWnd;
     bool enabledInside = true, commandInside = true, closeInside = true;
@@ -41,7 +41,7 @@ TEST_F(DialogTest, OwnedByTheMainWindowWhichIsDisabledWhileOpen) {
         commandInside = fw::testing::UserCommand(mainWindow, kCmdOpen);
         closeInside = fw::testing::UserClose(mainWindow);
     });
-    ProbeFormDialog dialog;
+    TestFormDialog dialog;
     dialog.DoModal();
     EXPECT_EQ(ownerInside, mainWindow);
     EXPECT_FALSE(enabledInside);
@@ -53,9 +53,9 @@ TEST_F(DialogTest, OwnedByTheMainWindowWhichIsDisabledWhileOpen) {
 }
 
 TEST_F(DialogTest, ParentGivenIsTheOwner) {
-    ProbeApp app;
-    auto* main = new ProbeFrame;
-    auto* parent = new ProbeFrame(kFrameNoNewline);
+    TestApp app;
+    auto* main = new TestFrame;
+    auto* parent = new TestFrame(kFrameNoNewline);
     app.m_pMainWnd = main;
     bool mainEnabled = false, parentEnabled = true;
     HWND owner = nullptr;
@@ -64,7 +64,7 @@ TEST_F(DialogTest, ParentGivenIsTheOwner) {
         mainEnabled = fw::testing::IsWindowEnabled(main->m_hWnd);
         parentEnabled = fw::testing::IsWindowEnabled(parent->m_hWnd);
     });
-    ProbeFormDialog dialog(parent);
+    TestFormDialog dialog(parent);
     dialog.DoModal();
     EXPECT_EQ(owner, parent->m_hWnd);
     EXPECT_TRUE(mainEnabled);
@@ -116,7 +116,7 @@ TEST_F(DialogTest, KeysAndButtonsEndTheDialogAsAUserWould) {
             c.act(input);
             if (!input.IsOpen()) resultSeen = input.Result();
         });
-        ProbeFormDialog dialog;
+        TestFormDialog dialog;
         EXPECT_EQ(dialog.DoModal(), c.result) << c.name;
         EXPECT_EQ(Trace(), c.trace) << c.name;
         if (resultSeen) {
@@ -148,7 +148,7 @@ TEST_F(DialogTest, RefusedGoShowsABoxOwnedByTheDialogWhichBlocksIt) {
         EXPECT_EQ(input.Text(kEditName), "bad");
         EXPECT_TRUE(fw::testing::IsWindowEnabled(input.Window()));
     });
-    ProbeFormDialog dialog;
+    TestFormDialog dialog;
     dialog.DoModal();
     ASSERT_EQ(boxes.calls.size(), 1u);
     EXPECT_EQ(boxes.calls[0].text, "Name refused");
@@ -165,7 +165,7 @@ TEST_F(DialogTest, EveryRunStartsFromTheTemplate) {
         seen.push_back(input.Text(kEditPlace));
         input.SetText(kEditPlace, "typed");
     });
-    ProbeFormDialog dialog;
+    TestFormDialog dialog;
     dialog.DoModal();
     dialog.DoModal();
     ASSERT_EQ(seen.size(), 2u);
@@ -200,7 +200,7 @@ TEST_F(DialogTest, MissingTemplateGivesMinusOneAndNoDriverCall) {
 }
 
 TEST_F(DialogTest, WithoutDriverTheHeadlessDialogIsCancelledAtOnce) {
-    ProbeFormDialog dialog;
+    TestFormDialog dialog;
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(Trace(), std::vector<std::string>{"form:cancel"});
 }
@@ -214,7 +214,7 @@ TEST_F(DialogTest, InputToControlsThatAreNotThereIsIgnored) {
         EXPECT_EQ(input.Text(IDOK), "Go");
         EXPECT_EQ(input.Text(kUnusedId), "");
     });
-    ProbeFormDialog dialog;
+    TestFormDialog dialog;
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
 }
 

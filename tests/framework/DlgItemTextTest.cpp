@@ -14,7 +14,7 @@ void WithTyped(const CString& typed, Read read) {
         input.SetText(kEditName, typed);
         read(input.Dialog());
     });
-    ProbeFormDialog dialog;
+    TestFormDialog dialog;
     dialog.DoModal();
 }
 

@@ -9,7 +9,7 @@ using FrameTest = HeadlessTest;
 using fw::testing::PaintCall;
 
 TEST_F(FrameTest, LoadFrameTakesTitleMenuAcceleratorsAndIconFromOneId) {
-    auto* frame = new ProbeFrame;
+    auto* frame = new TestFrame;
     HWND window = frame->m_hWnd;
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(fw::testing::WindowTitle(window), kFrameTitle);  // before the newline
@@ -19,7 +19,7 @@ TEST_F(FrameTest, LoadFrameTakesTitleMenuAcceleratorsAndIconFromOneId) {
     EXPECT_FALSE(fw::testing::IsWindowVisible(window));
     EXPECT_TRUE(fw::testing::IsWindowEnabled(window));
 
-    auto* second = new ProbeFrame(kFrameNoNewline);
+    auto* second = new TestFrame(kFrameNoNewline);
     EXPECT_EQ(fw::testing::WindowTitle(second->m_hWnd), "Second Frame");
     EXPECT_EQ(fw::testing::WindowMenu(second->m_hWnd), nullptr);
 }
@@ -51,7 +51,7 @@ TEST_F(FrameTest, MenuItemsAndKeysAsAUserGivesThem) {
          true,
          {"frame:helpkey"}},
     };
-    auto* frame = new ProbeFrame;
+    auto* frame = new TestFrame;
     for (const Case& c : cases) {
         Trace().clear();
         EXPECT_EQ(c.act(frame->m_hWnd), c.delivered) << c.name;
@@ -60,7 +60,7 @@ TEST_F(FrameTest, MenuItemsAndKeysAsAUserGivesThem) {
 }
 
 TEST_F(FrameTest, DisabledFrameDropsEveryUserInput) {
-    auto* frame = new ProbeFrame;
+    auto* frame = new TestFrame;
     HWND window = frame->m_hWnd;
     EXPECT_FALSE(frame->EnableWindow(FALSE));  // was enabled
     EXPECT_FALSE(fw::testing::ChooseMenuItem(window, kCmdOpen));
@@ -83,15 +83,15 @@ TEST_F(FrameTest, ClosingTheMainWindowDeletesTheFrameAndPostsQuitZero) {
     };
     for (const Case& c : cases) {
         fw::testing::Reset();
-        ProbeApp app;
-        auto* frame = new ProbeFrame;
+        TestApp app;
+        auto* frame = new TestFrame;
         app.m_pMainWnd = frame;
         frame->ShowWindow(SW_SHOW);
         HWND window = frame->m_hWnd;
-        int live = ProbeFrame::liveCount;
+        int live = TestFrame::liveCount;
         EXPECT_TRUE(c.act(window)) << c.name;
         EXPECT_FALSE(fw::backend::IsWindow(window)) << c.name;
-        EXPECT_EQ(ProbeFrame::liveCount, live - 1) << c.name;
+        EXPECT_EQ(TestFrame::liveCount, live - 1) << c.name;
         EXPECT_EQ(app.m_pMainWnd, nullptr) << c.name;
         EXPECT_EQ(AfxGetMainWnd(), nullptr) << c.name;
         EXPECT_EQ(fw::testing::PostedQuit(), std::optional<int>(0)) << c.name;
@@ -101,9 +101,9 @@ TEST_F(FrameTest, ClosingTheMainWindowDeletesTheFrameAndPostsQuitZero) {
 }
 
 TEST_F(FrameTest, ClosingAFrameThatIsNotTheMainWindowPostsNoQuit) {
-    ProbeApp app;
-    auto* main = new ProbeFrame;
-    auto* other = new ProbeFrame(kFrameNoNewline);
+    TestApp app;
+    auto* main = new TestFrame;
+    auto* other = new TestFrame(kFrameNoNewline);
     app.m_pMainWnd = main;
     EXPECT_TRUE(fw::testing::UserClose(other->m_hWnd));
     EXPECT_EQ(fw::testing::PostedQuit(), std::nullopt);
@@ -112,7 +112,7 @@ TEST_F(FrameTest, ClosingAFrameThatIsNotTheMainWindowPostsNoQuit) {
 }
 
 TEST_F(FrameTest, ShowAndUpdatePaintAtOnceWithTheDrawingCallsLogged) {
-    auto* frame = new ProbeFrame;
+    auto* frame = new TestFrame;
     frame->painter = [](CPaintDC& dc, CWnd& wnd) {
         CFont font;
         font.CreateFont(75, 0, 0, 0, FW_BOLD, 1, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
@@ -128,7 +128,7 @@ TEST_F(FrameTest, ShowAndUpdatePaintAtOnceWithTheDrawingCallsLogged) {
     // The painter's font is a local of the lambda: deleted before EndPaint
     // here; the log shows the order whatever it is.
     fw::testing::SetDefaultClientSize(301, 201);
-    auto* sized = new ProbeFrame(kFrameNoNewline);
+    auto* sized = new TestFrame(kFrameNoNewline);
     sized->painter = frame->painter;
     sized->ShowWindow(SW_SHOWNORMAL);
     EXPECT_TRUE(fw::testing::NeedsPaint(sized->m_hWnd));
@@ -161,7 +161,7 @@ TEST_F(FrameTest, ShowAndUpdatePaintAtOnceWithTheDrawingCallsLogged) {
 }
 
 TEST_F(FrameTest, ResizeInvalidatesTheWholeClientAndRepaintsWithTheNewSize) {
-    auto* frame = new ProbeFrame;
+    auto* frame = new TestFrame;
     frame->ShowWindow(SW_SHOW);
     frame->UpdateWindow();
     HWND window = frame->m_hWnd;
@@ -186,7 +186,7 @@ TEST_F(FrameTest, ResizeInvalidatesTheWholeClientAndRepaintsWithTheNewSize) {
 }
 
 TEST_F(FrameTest, InvalidateRectCountsAndAwaitsThePaint) {
-    auto* frame = new ProbeFrame;
+    auto* frame = new TestFrame;
     frame->ShowWindow(SW_SHOW);
     frame->UpdateWindow();
     Trace().clear();
@@ -198,7 +198,7 @@ TEST_F(FrameTest, InvalidateRectCountsAndAwaitsThePaint) {
 }
 
 TEST_F(FrameTest, FontNeverCreatedIsNotSelected) {
-    auto* frame = new ProbeFrame;
+    auto* frame = new TestFrame;
     bool selected = true;
     frame->painter = [&](CPaintDC& dc, CWnd&) {
         CFont font;  // CreateFont never called

@@ -2,7 +2,7 @@
 // and every window a test left behind destroyed.
 #pragma once
 
-#include "ProbeWindows.h"
+#include "TestWindows.h"
 
 #include <framework/Testing.h>
 #include <framework/backend/NativeWindow.h>
@@ -27,7 +27,7 @@ protected:
 };
 
 // An application object for tests that need a main window.
-class ProbeApp : public CWinApp {};
+class TestApp : public CWinApp {};
 
 // Records every box and answers it with IDOK, running `inside` meanwhile.
 struct BoxRecorder {

@@ -13,16 +13,16 @@ using fw::testing::MessageBoxCall;
 TEST_F(MessageBoxTest, RecordsTextCaptionTypeAndOwner) {
     BoxRecorder boxes;
     boxes.Install();
-    fw::testing::SetApplicationName("ProbeName");
+    fw::testing::SetApplicationName("TestName");
     CWnd windowless;
-    auto* frame = new ProbeFrame;
+    auto* frame = new TestFrame;
 
     EXPECT_EQ(windowless.MessageBox("no owner"), IDOK);
     frame->MessageBox("owned", "Own Caption", MB_OK);
 
     ASSERT_EQ(boxes.calls.size(), 2u);
     EXPECT_EQ(boxes.calls[0].text, "no owner");
-    EXPECT_EQ(boxes.calls[0].caption, "ProbeName");
+    EXPECT_EQ(boxes.calls[0].caption, "TestName");
     EXPECT_EQ(boxes.calls[0].type, MB_OK);
     EXPECT_EQ(boxes.calls[0].owner, nullptr);
     EXPECT_EQ(boxes.calls[1].text, "owned");
@@ -59,9 +59,9 @@ TEST_F(MessageBoxTest, HandlerAnswerIsReturned) {
 }
 
 TEST_F(MessageBoxTest, OwnerlessBoxDisablesEveryWindowAndDropsUserInput) {
-    ProbeApp app;
-    auto* main = new ProbeFrame;
-    auto* other = new ProbeFrame(kFrameNoNewline);
+    TestApp app;
+    auto* main = new TestFrame;
+    auto* other = new TestFrame(kFrameNoNewline);
     app.m_pMainWnd = main;
     main->ShowWindow(SW_SHOW);
     HWND mainWindow = main->m_hWnd;
@@ -101,8 +101,8 @@ TEST_F(MessageBoxTest, OwnerlessBoxDisablesEveryWindowAndDropsUserInput) {
 }
 
 TEST_F(MessageBoxTest, OwnedBoxDisablesItsOwnerOnly) {
-    auto* owner = new ProbeFrame;
-    auto* other = new ProbeFrame(kFrameNoNewline);
+    auto* owner = new TestFrame;
+    auto* other = new TestFrame(kFrameNoNewline);
     BoxRecorder boxes;
     bool ownerEnabled = true, otherEnabled = false, ownerCommand = true;
     boxes.inside = [&](const MessageBoxCall&) {
@@ -119,7 +119,7 @@ TEST_F(MessageBoxTest, OwnedBoxDisablesItsOwnerOnly) {
 }
 
 TEST_F(MessageBoxTest, WindowDisabledBeforeTheBoxStaysDisabled) {
-    auto* frame = new ProbeFrame;
+    auto* frame = new TestFrame;
     frame->EnableWindow(FALSE);
     BoxRecorder boxes;
     boxes.Install();
@@ -129,7 +129,7 @@ TEST_F(MessageBoxTest, WindowDisabledBeforeTheBoxStaysDisabled) {
 }
 
 TEST_F(MessageBoxTest, NestedBoxesRestoreEverythingOnlyAtTheOutermostEnd) {
-    auto* frame = new ProbeFrame;
+    auto* frame = new TestFrame;
     HWND window = frame->m_hWnd;
     std::vector<bool> enabledAfterInner;
     int depth = 0;

@@ -19,7 +19,7 @@ TEST_F(MessageMapTest, EachFrameEntryReachesItsHandler) {
         {kCmdOpen, "frame:open"},   {kCmdChecked, "frame:checked"}, {kCmdGreyed, "frame:greyed"},
         {kCmdAbout, "frame:about"}, {kCmdHelpKey, "frame:helpkey"}, {kCmdShortcut, "frame:shortcut"},
     };
-    auto* frame = new ProbeFrame;
+    auto* frame = new TestFrame;
     for (const Case& c : cases) {
         Trace().clear();
         Command(*frame, c.id);
@@ -28,31 +28,31 @@ TEST_F(MessageMapTest, EachFrameEntryReachesItsHandler) {
 }
 
 TEST_F(MessageMapTest, CommandWithoutEntryGoesToDefaultHandling) {
-    auto* frame = new ProbeFrame;
+    auto* frame = new TestFrame;
     EXPECT_EQ(frame->SendMessage(WM_COMMAND, MAKEWPARAM(kUnusedId, 0), 0), 0);
     EXPECT_TRUE(Trace().empty());
     EXPECT_TRUE(fw::backend::IsWindow(frame->m_hWnd));
 }
 
 TEST_F(MessageMapTest, NotificationCodeMustMatchToo) {
-    auto* frame = new DerivedProbeFrame;
+    auto* frame = new DerivedTestFrame;
     Command(*frame, kCmdOpen, 7);
     Command(*frame, kCmdOpen, 0);
     EXPECT_EQ(Trace(), (std::vector<std::string>{"derived:open", "frame:open"}));
 }
 
 TEST_F(MessageMapTest, DerivedEntryComesFirstAndTheRestChainsToTheBase) {
-    auto* frame = new DerivedProbeFrame;
+    auto* frame = new DerivedTestFrame;
     Command(*frame, kCmdAbout);    // replaced in the derived map
     Command(*frame, kCmdChecked);  // only in the base map
     EXPECT_EQ(Trace(), (std::vector<std::string>{"derived:about", "frame:checked"}));
 }
 
 TEST_F(MessageMapTest, FindMessageEntryWalksTheBaseChain) {
-    const MessageMap* derived = DerivedProbeFrame::GetThisMessageMap();
+    const MessageMap* derived = DerivedTestFrame::GetThisMessageMap();
     const MessageMapEntry* about = FindMessageEntry(derived, WM_COMMAND, 0, kCmdAbout);
     ASSERT_NE(about, nullptr);
-    EXPECT_EQ(about, &DerivedProbeFrame::GetThisMessageMap()->entries[0]);
+    EXPECT_EQ(about, &DerivedTestFrame::GetThisMessageMap()->entries[0]);
     const MessageMapEntry* close = FindMessageEntry(derived, WM_CLOSE, 0, 0);
     ASSERT_NE(close, nullptr);
     EXPECT_EQ(close, &CFrameWnd::GetThisMessageMap()->entries[0]);
@@ -61,15 +61,15 @@ TEST_F(MessageMapTest, FindMessageEntryWalksTheBaseChain) {
 }
 
 TEST_F(MessageMapTest, CloseWithoutEntryReachesTheFrameBaseHandling) {
-    // The probe frame's map has no WM_CLOSE: CFrameWnd hides, destroys, and
+    // The test frame's map has no WM_CLOSE: CFrameWnd hides, destroys, and
     // the frame deletes itself.
-    auto* frame = new ProbeFrame;
+    auto* frame = new TestFrame;
     frame->ShowWindow(SW_SHOW);
     HWND window = frame->m_hWnd;
-    int before = ProbeFrame::liveCount;
+    int before = TestFrame::liveCount;
     frame->SendMessage(WM_CLOSE);
     EXPECT_FALSE(fw::backend::IsWindow(window));
-    EXPECT_EQ(ProbeFrame::liveCount, before - 1);
+    EXPECT_EQ(TestFrame::liveCount, before - 1);
 }
 
 TEST_F(MessageMapTest, DialogBaseMapCallsTheVirtualOkAndCancel) {
@@ -84,7 +84,7 @@ TEST_F(MessageMapTest, DialogBaseMapCallsTheVirtualOkAndCancel) {
         fw::testing::SetDialogDriver([&](fw::testing::DialogInput& input) {
             input.Dialog().SendMessage(WM_COMMAND, MAKEWPARAM(WORD(c.id), BN_CLICKED), 0);
         });
-        ProbeVirtualDialog dialog;
+        TestVirtualDialog dialog;
         EXPECT_EQ(dialog.DoModal(), c.result);
         EXPECT_EQ(Trace(), std::vector<std::string>{c.handler});
     }
@@ -98,7 +98,7 @@ TEST_F(MessageMapTest, DerivedIdokEntryTakesPrecedenceOverOnOk) {
         EXPECT_TRUE(input.IsOpen());
         input.Click(IDCANCEL);
     });
-    ProbeFormDialog dialog;
+    TestFormDialog dialog;
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(Trace(), (std::vector<std::string>{"form:go", "form:cancel"}));
 }

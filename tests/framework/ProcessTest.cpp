@@ -60,10 +60,10 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    // The probe program under another file name.
+    // The entry-point program under another file name.
     std::string CopyAs(const std::string& name) {
         fs::path copy = dir / name;
-        fs::copy_file(FW_PROBE_PROGRAM, copy, fs::copy_options::overwrite_existing);
+        fs::copy_file(FW_ENTRY_POINT_PROGRAM, copy, fs::copy_options::overwrite_existing);
         return copy.string();
     }
 
@@ -76,8 +76,8 @@ TEST_F(ProcessTest, DefaultCaptionIsTheExecutableNameAndTheExitCodeIsZero) {
         const char* caption;
     };
     const Case cases[] = {
-        {"probe", "probe"},
-        {"Renamed Probe.bin", "Renamed Probe"},
+        {"sample", "sample"},
+        {"Renamed Sample.bin", "Renamed Sample"},
         {"X.EXE", "X"},
     };
     for (const Case& c : cases) {
@@ -97,20 +97,20 @@ TEST_F(ProcessTest, NothingOfTheCommandLineReachesTheWindowSystem) {
     std::vector<std::string> env = BaseEnvironment();
     env.push_back("QT_QPA_PLATFORM=offscreen");
     Outcome outcome = RunProgram(
-        CopyAs("probe"), {"-platform", "xcb", "-display", ":99", "-name", "Other", "--help", "-style", "none"}, env);
+        CopyAs("sample"), {"-platform", "xcb", "-display", ":99", "-name", "Other", "--help", "-style", "none"}, env);
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_NE(outcome.out.find("qtargs=1\n"), std::string::npos) << outcome.out;
-    EXPECT_NE(outcome.out.find("caption=probe\n"), std::string::npos) << outcome.out;
+    EXPECT_NE(outcome.out.find("caption=sample\n"), std::string::npos) << outcome.out;
 }
 
 TEST_F(ProcessTest, WithoutADisplayOneLineOnStandardErrorAndStatusOne) {
     std::vector<std::string> env = BaseEnvironment();  // no DISPLAY, no WAYLAND_DISPLAY
     env.push_back("QT_QPA_PLATFORM=xcb");
-    Outcome outcome = RunProgram(CopyAs("probe"), {}, env);
+    Outcome outcome = RunProgram(CopyAs("sample"), {}, env);
     EXPECT_EQ(outcome.status, 1) << outcome.err;
     std::vector<std::string> lines = Lines(outcome.err);
     ASSERT_EQ(lines.size(), 1u) << outcome.err;
-    EXPECT_EQ(lines[0].rfind("probe: cannot open a display: ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[0].rfind("sample: cannot open a display: ", 0), 0u) << lines[0];
     EXPECT_TRUE(outcome.out.empty()) << outcome.out;
 }
 

@@ -38,7 +38,7 @@ TEST_F(QtDialogTest, ControlsFollowTheTemplateInTabOrder) {
         ASSERT_NE(dialog, nullptr);
         QDialog* widget = DialogWidget(dialog);
         ASSERT_NE(widget, nullptr);
-        EXPECT_EQ(widget->windowTitle(), "Probe Form");
+        EXPECT_EQ(widget->windowTitle(), "Test Form");
         EXPECT_TRUE(widget->isModal());
 
         auto* name = Control<QLineEdit>(dialog, kEditName);
@@ -68,7 +68,7 @@ TEST_F(QtDialogTest, ControlsFollowTheTemplateInTabOrder) {
         EXPECT_EQ(labels, (std::vector<QString>{"Name:", "&Place:", "Fill both"}));
         QTest::keyClick(name, Qt::Key_Escape);
     });
-    ProbeFormDialog dialog;
+    TestFormDialog dialog;
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
 }
 
@@ -103,7 +103,7 @@ TEST_F(QtDialogTest, GeometryIsInDialogUnitsOfTheDialogFont) {
                   fw::backend::DialogUnitsToPixelsX(151, base) - fw::backend::DialogUnitsToPixelsX(150, base));
         QTest::keyClick(widget, Qt::Key_Escape);
     });
-    ProbeFormDialog dialog;
+    TestFormDialog dialog;
     dialog.DoModal();
 }
 
@@ -115,7 +115,7 @@ TEST_F(QtDialogTest, EachEditIsNamedByTheStaticBesideIt) {
         EXPECT_EQ(Control<QPushButton>(dialog, IDOK)->accessibleName(), "");
         QTest::keyClick(DialogWidget(dialog), Qt::Key_Escape);
     });
-    ProbeFormDialog dialog;
+    TestFormDialog dialog;
     dialog.DoModal();
 }
 
@@ -126,7 +126,7 @@ TEST_F(QtDialogTest, EnterPressesTheDefaultButton) {
         QTest::keyClicks(name, "ok");
         QTest::keyClick(Control<QLineEdit>(dialog, kEditPlace), Qt::Key_Return);
     });
-    ProbeFormDialog dialog;
+    TestFormDialog dialog;
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(dialog.lastName, "ok");
     EXPECT_EQ(Trace(), std::vector<std::string>{"form:go"});
@@ -145,7 +145,7 @@ TEST_F(QtDialogTest, EscapeCloseBoxAndCancelButtonSendIdcancel) {
     for (const Case& c : cases) {
         Trace().clear();
         WhenModalOpens([&] { c.act(OpenDialog()); });
-        ProbeFormDialog dialog;
+        TestFormDialog dialog;
         EXPECT_EQ(dialog.DoModal(), IDCANCEL) << c.name;
         EXPECT_EQ(Trace(), std::vector<std::string>{"form:cancel"}) << c.name;
     }
@@ -154,8 +154,8 @@ TEST_F(QtDialogTest, EscapeCloseBoxAndCancelButtonSendIdcancel) {
 // The owner takes no input while the dialog is open, and keeps its look: its
 // menu bar is not greyed.
 TEST_F(QtDialogTest, OwnerIsTheMainWindowDisabledWhileOpen) {
-    ProbeApp app;
-    auto* frame = new ProbeFrame;
+    TestApp app;
+    auto* frame = new TestFrame;
     app.m_pMainWnd = frame;
     frame->ShowWindow(SW_SHOW);
     QMainWindow* mainWidget = MainWindowOf(*frame);
@@ -172,7 +172,7 @@ TEST_F(QtDialogTest, OwnerIsTheMainWindowDisabledWhileOpen) {
         EXPECT_TRUE(Control<QLineEdit>(dialog, kEditName)->isEnabled());
         QTest::keyClick(widget, Qt::Key_Escape);
     });
-    ProbeFormDialog dialog;
+    TestFormDialog dialog;
     dialog.DoModal();
     ASSERT_TRUE(fw::backend::IsWindow(mainWindow));
     EXPECT_TRUE(fw::testing::IsWindowEnabled(mainWindow));
@@ -201,8 +201,8 @@ ModalSeen SeeModal() {
 // is told it is modal), modal to its owner; a box it opens takes over, and
 // gives the place back when it goes.
 TEST_F(QtDialogTest, OpenDialogThenItsBoxAreQtsModalWindow) {
-    ProbeApp app;
-    auto* frame = new ProbeFrame;
+    TestApp app;
+    auto* frame = new TestFrame;
     app.m_pMainWnd = frame;
     frame->ShowWindow(SW_SHOW);
     QWidget* dialogWidget = nullptr;
@@ -228,7 +228,7 @@ TEST_F(QtDialogTest, OpenDialogThenItsBoxAreQtsModalWindow) {
         afterBox = SeeModal();
         QTest::keyClick(dialogWidget, Qt::Key_Escape);
     });
-    ProbeFormDialog dialog;
+    TestFormDialog dialog;
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
 
     ASSERT_NE(dialogWidget, nullptr);
@@ -248,7 +248,7 @@ TEST_F(QtDialogTest, OpenDialogThenItsBoxAreQtsModalWindow) {
 // A dialog without an owner blocks no other window, in the core and in Qt
 // alike, and is still Qt's modal window.
 TEST_F(QtDialogTest, OwnerlessDialogIsModalYetBlocksNoOtherWindow) {
-    auto* frame = new ProbeFrame;
+    auto* frame = new TestFrame;
     frame->ShowWindow(SW_SHOW);
     QMainWindow* frameWidget = MainWindowOf(*frame);
     HWND frameWindow = frame->m_hWnd;
@@ -263,7 +263,7 @@ TEST_F(QtDialogTest, OwnerlessDialogIsModalYetBlocksNoOtherWindow) {
         frameClosed = !fw::backend::IsWindow(frameWindow);
         QTest::keyClick(dialogWidget, Qt::Key_Escape);
     });
-    ProbeFormDialog dialog;
+    TestFormDialog dialog;
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     ASSERT_NE(dialogWidget, nullptr);
     EXPECT_EQ(dialogWidget->parentWidget(), nullptr);
@@ -296,7 +296,7 @@ TEST_F(QtDialogTest, DisabledDialogTakesNoInputYetKeepsItsLook) {
         whenEnabled = name->text();
         QTest::keyClick(name, Qt::Key_Escape);
     });
-    ProbeFormDialog dialog;
+    TestFormDialog dialog;
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(whileDisabled, "");
     EXPECT_EQ(clicks, 0);
@@ -312,12 +312,12 @@ TEST_F(QtDialogTest, LongTextIsReadAs255Bytes) {
         EXPECT_EQ(dialog->object->GetDlgItemText(kEditName, read), 255);
         QTest::keyClick(DialogWidget(dialog), Qt::Key_Escape);
     });
-    ProbeFormDialog dialog;
+    TestFormDialog dialog;
     dialog.DoModal();
 }
 
 TEST_F(QtDialogTest, RefusedGoShowsAPlainBoxOwnedByTheDialog) {
-    fw::testing::SetApplicationName("Probe Program");
+    fw::testing::SetApplicationName("Test Program");
     QString title, text;
     int buttons = 0;
     QMessageBox::Icon icon = QMessageBox::Critical;
@@ -348,9 +348,9 @@ TEST_F(QtDialogTest, RefusedGoShowsAPlainBoxOwnedByTheDialog) {
         EXPECT_TRUE(fw::qt::ClientOf(dialog)->isEnabled());
         QTest::keyClick(DialogWidget(dialog), Qt::Key_Escape);
     });
-    ProbeFormDialog dialog;
+    TestFormDialog dialog;
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
-    EXPECT_EQ(title, "Probe Program");
+    EXPECT_EQ(title, "Test Program");
     EXPECT_EQ(text, "Name refused");
     EXPECT_EQ(icon, QMessageBox::NoIcon);
     EXPECT_EQ(buttons, 1);
@@ -362,7 +362,7 @@ TEST_F(QtDialogTest, RefusedGoShowsAPlainBoxOwnedByTheDialog) {
 }
 
 TEST_F(QtDialogTest, OwnerlessBoxBlocksEveryWindow) {
-    auto* frame = new ProbeFrame;
+    auto* frame = new TestFrame;
     frame->ShowWindow(SW_SHOW);
     QMainWindow* mainWidget = MainWindowOf(*frame);
     HWND mainWindow = frame->m_hWnd;
@@ -388,8 +388,8 @@ TEST_F(QtDialogTest, OwnerlessBoxBlocksEveryWindow) {
 }
 
 TEST_F(QtDialogTest, DialogDriverRunsTheDialogHeadlessEvenHere) {
-    ProbeApp app;
-    auto* frame = new ProbeFrame;
+    TestApp app;
+    auto* frame = new TestFrame;
     app.m_pMainWnd = frame;
     bool qtWidget = true, ownerEnabled = true;
     fw::testing::SetDialogDriver([&](fw::testing::DialogInput& input) {
@@ -398,7 +398,7 @@ TEST_F(QtDialogTest, DialogDriverRunsTheDialogHeadlessEvenHere) {
         input.SetText(kEditName, "ok");
         input.PressEnter();
     });
-    ProbeFormDialog dialog;
+    TestFormDialog dialog;
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_FALSE(qtWidget);
     EXPECT_FALSE(ownerEnabled);

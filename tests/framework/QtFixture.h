@@ -2,7 +2,7 @@
 // loop as a user would.
 #pragma once
 
-#include "ProbeWindows.h"
+#include "TestWindows.h"
 
 #include <framework/Testing.h>
 #include <framework/backend/NativeWindow.h>
@@ -37,7 +37,7 @@ protected:
     }
 };
 
-class ProbeApp : public CWinApp {};
+class TestApp : public CWinApp {};
 
 // The record of the dialog that is open now.
 inline HWND OpenDialog() {

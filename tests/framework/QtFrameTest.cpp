@@ -37,7 +37,7 @@ QAction* ActionNamed(QMainWindow* window, const QString& text) {
 }
 
 TEST_F(QtFrameTest, TitleAndMenuBarComeFromTheFrameResources) {
-    auto* frame = new ProbeFrame;
+    auto* frame = new TestFrame;
     QMainWindow* window = MainWindowOf(*frame);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->windowTitle(), QString(kFrameTitle));
@@ -63,7 +63,7 @@ TEST_F(QtFrameTest, TitleAndMenuBarComeFromTheFrameResources) {
 }
 
 TEST_F(QtFrameTest, MenuItemsReachTheMessageMapAsWmCommand) {
-    auto* frame = new ProbeFrame;
+    auto* frame = new TestFrame;
     QMainWindow* window = MainWindowOf(*frame);
     ActionNamed(window, "&Open")->trigger();
     ActionNamed(window, "&Checked")->trigger();
@@ -72,7 +72,7 @@ TEST_F(QtFrameTest, MenuItemsReachTheMessageMapAsWmCommand) {
 }
 
 TEST_F(QtFrameTest, AcceleratorKeysReachTheMessageMapOnlyWhileEnabled) {
-    auto* frame = new ProbeFrame;
+    auto* frame = new TestFrame;
     frame->ShowWindow(SW_SHOW);
     QMainWindow* window = MainWindowOf(*frame);
     window->activateWindow();
@@ -102,7 +102,7 @@ TEST_F(QtFrameTest, AcceleratorKeysReachTheMessageMapOnlyWhileEnabled) {
 }
 
 TEST_F(QtFrameTest, IconIsThePaletteImage) {
-    auto* frame = new ProbeFrame;
+    auto* frame = new TestFrame;
     QIcon icon = MainWindowOf(*frame)->windowIcon();
     ASSERT_FALSE(icon.isNull());
     const IconResource& resource = FrameIcon();
@@ -116,7 +116,7 @@ TEST_F(QtFrameTest, IconIsThePaletteImage) {
 }
 
 TEST_F(QtFrameTest, ClientAreaIsErasedWithTheWindowColour) {
-    auto* frame = new ProbeFrame;
+    auto* frame = new TestFrame;
     QWidget* client = fw::qt::ClientOf(frame->m_hWnd);
     ASSERT_NE(client, nullptr);
     EXPECT_TRUE(client->autoFillBackground());
@@ -131,22 +131,22 @@ TEST_F(QtFrameTest, ClientAreaIsErasedWithTheWindowColour) {
 }
 
 TEST_F(QtFrameTest, CloseBoxHidesDestroysAndDeletesTheFrameAndEndsTheMainLoop) {
-    ProbeApp app;
-    auto* frame = new ProbeFrame;
+    TestApp app;
+    auto* frame = new TestFrame;
     app.m_pMainWnd = frame;
     frame->ShowWindow(SW_SHOW);
     HWND window = frame->m_hWnd;
-    int live = ProbeFrame::liveCount;
+    int live = TestFrame::liveCount;
     EXPECT_FALSE(MainWindowOf(*frame)->close());  // refused by Qt: the program closes it
     EXPECT_FALSE(fw::backend::IsWindow(window));
-    EXPECT_EQ(ProbeFrame::liveCount, live - 1);
+    EXPECT_EQ(TestFrame::liveCount, live - 1);
     EXPECT_EQ(app.m_pMainWnd, nullptr);
     // The quit was posted before any loop ran: the loop ends at once with 0.
     EXPECT_EQ(app.Run(), 0);
 }
 
 TEST_F(QtFrameTest, DisabledFrameRefusesTheCloseBox) {
-    auto* frame = new ProbeFrame;
+    auto* frame = new TestFrame;
     frame->ShowWindow(SW_SHOW);
     frame->EnableWindow(FALSE);
     HWND window = frame->m_hWnd;
@@ -156,7 +156,7 @@ TEST_F(QtFrameTest, DisabledFrameRefusesTheCloseBox) {
 }
 
 TEST_F(QtFrameTest, ShowCommands) {
-    auto* frame = new ProbeFrame;
+    auto* frame = new TestFrame;
     QMainWindow* window = MainWindowOf(*frame);
     EXPECT_FALSE(frame->ShowWindow(SW_SHOWNORMAL));
     EXPECT_TRUE(window->isVisible());

@@ -67,7 +67,7 @@ void ExpectCentredOnTheMiddle(QWidget* client, const char* when) {
 }
 
 TEST_F(QtPaintTest, BannerIsCentredOnTheMiddleWithItsBaselineThere) {
-    auto* frame = new ProbeFrame;
+    auto* frame = new TestFrame;
     frame->painter = BannerPainter;
     frame->ShowWindow(SW_SHOW);
     QMainWindow* window = MainWindowOf(*frame);
@@ -79,7 +79,7 @@ TEST_F(QtPaintTest, BannerIsCentredOnTheMiddleWithItsBaselineThere) {
 }
 
 TEST_F(QtPaintTest, NarrowClientCutsBothEndsEqually) {
-    auto* frame = new ProbeFrame;
+    auto* frame = new TestFrame;
     frame->painter = BannerPainter;
     frame->ShowWindow(SW_SHOW);
     MainWindowOf(*frame)->resize(40, 200);
@@ -92,7 +92,7 @@ TEST_F(QtPaintTest, NarrowClientCutsBothEndsEqually) {
 }
 
 TEST_F(QtPaintTest, UpdateWindowPaintsAtOnce) {
-    auto* frame = new ProbeFrame;
+    auto* frame = new TestFrame;
     frame->ShowWindow(SW_SHOW);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(MainWindowOf(*frame)));
     Trace().clear();

@@ -11,7 +11,7 @@ using Item = MenuItemResource;
 using Kind = MenuItemResource::Kind;
 
 const StringResource kStrings[] = {
-    {kFrame, "Probe Frame\nProbe document"},
+    {kFrame, "Test Frame\nTest document"},
     {kFrameNoNewline, "Second Frame"},
 };
 
@@ -61,8 +61,8 @@ const DialogItemTemplate kNoticeItems[] = {
 };
 
 const DialogTemplate kDialogs[] = {
-    {kFormDialog, kDialogStyle, 0, 0, 0, 210, 62, "Probe Form", 8, "MS Sans Serif", kFormItems},
-    {kNoticeDialog, kDialogStyle & ~WS_VISIBLE, 0, 20, 10, 120, 50, "Probe Notice", 8, "Helv", kNoticeItems},
+    {kFormDialog, kDialogStyle, 0, 0, 0, 210, 62, "Test Form", 8, "MS Sans Serif", kFormItems},
+    {kNoticeDialog, kDialogStyle & ~WS_VISIBLE, 0, 20, 10, 120, 50, "Test Notice", 8, "Helv", kNoticeItems},
 };
 
 // 16 colours, the classic palette order.

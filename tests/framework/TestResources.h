@@ -16,7 +16,7 @@ constexpr UINT kCmdExit = 704;
 constexpr UINT kCmdAbout = 705;
 constexpr UINT kCmdHelpKey = 710;   // F1 only
 constexpr UINT kCmdShortcut = 711;  // Ctrl+Shift+G only
-constexpr const char* kFrameTitle = "Probe Frame";
+constexpr const char* kFrameTitle = "Test Frame";
 
 // Dialog templates.
 constexpr UINT kFormDialog = 720;     // two labelled edits, Go and Cancel

@@ -3,11 +3,12 @@
 //
 // Input: 4 bytes each of the unit's address, mask and gateway (the wire
 // bytes), 6 bytes of hardware address, 1 byte that fills the buffer first;
-// shorter inputs are padded with zeros. The reply must be the golden reply
-// with those values in their fields (tests/support/GoldenPackets.h), whatever
-// the buffer held.
+// shorter inputs are padded with zeros; every other value is the golden
+// unit's. The reply must be the golden reply with those values in their
+// fields (tests/support/GoldenPackets.h), whatever the buffer held.
 #include "FuzzTarget.h"
 #include "GoldenPackets.h"
+#include "ReplyValuesOf.h"
 
 #include "net/BootpReply.h"
 
@@ -33,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::copy_n(input.begin() + 12, 6, mac.begin());
 
     // The record holds each address in network byte order: its wire bytes.
-    bootp::ReplyValues values{};
+    // What the input does not give is the golden unit's.
+    bootp::ReplyValues values = typed::ReplyValuesOf(typed::GoldenUnit());
     std::memcpy(&values.ipAddress, ip.data(), 4);
     std::memcpy(&values.subnetMask, mask.data(), 4);
     std::memcpy(&values.gateway, gateway.data(), 4);

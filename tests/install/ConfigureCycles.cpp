@@ -3,7 +3,7 @@
 // (no call log, no scheduled failure): the program the helper tests run as
 // an ordinary user inside a private network (HelperConfigureTest.cpp, and
 // beside the installed helper, InstalledPackageTest.cpp). What it sent is
-// counted where it arrives, by the tests' unit stand-in.
+// counted where it arrives, by the tests' fake unit.
 //
 //   install_configure_cycles <count> <ip address> <subnet mask> <gateway> <hardware address>
 //                            [--slow-first-box <file>]

@@ -4,13 +4,13 @@
 // port 67 to the limited broadcast).
 #pragma once
 
-#include "UnitStandIn.h"
+#include "FakeUnit.h"
 
 #include <cstddef>
 #include <vector>
 
 namespace install {
 
-std::size_t GoldenRepliesFromPort67(const netns::StandInRecord& record, const std::vector<unsigned char>& reply);
+std::size_t GoldenRepliesFromPort67(const netns::FakeUnitRecord& record, const std::vector<unsigned char>& reply);
 
 }  // namespace install

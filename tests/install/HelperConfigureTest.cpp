@@ -29,7 +29,7 @@
 #include "ReplyCases.h"
 #include "SanitizerBuild.h"
 #include "ThreeLinks.h"
-#include "UnitStandIn.h"
+#include "FakeUnit.h"
 #include "Waiting.h"
 
 #include <gmock/gmock.h>
@@ -52,6 +52,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using install::AsOrdinaryUser;
+using ::testing::IsEmpty;
 
 constexpr int kSoakCycles = 1000;
 constexpr int kSettledCycle = 100;  // measured too (ConfigureCycles.cpp)
@@ -144,6 +145,28 @@ struct CyclesOutput {
     std::string summary;
 };
 
+// What reached the unit before a datagram of the test's own, broadcast the
+// same way once the cases have ended: it arrives behind anything they sent.
+// Fails the test when the marker does not arrive.
+std::vector<std::vector<unsigned char>> SentBeforeAMarker(netns::FakeUnit& unit) {
+    const std::vector<unsigned char> markerBytes = {'e', 'n', 'd'};
+    netns::RawUdp marker("0.0.0.0", 0, /*broadcast=*/true);
+    EXPECT_EQ(marker.Error(), "");
+    EXPECT_EQ(marker.SendTo(netns::plan::kLimitedBroadcast, netns::plan::kBootpClientPort, markerBytes), 0);
+    const auto markerArrived = [&] {
+        const auto record = unit.Record();
+        return !record.datagrams.empty() && record.datagrams.back().bytes == markerBytes;
+    };
+    if (!netns::WaitUntil(markerArrived, 10s)) {
+        ADD_FAILURE() << "the marker datagram did not reach the unit";
+        return {};
+    }
+    std::vector<std::vector<unsigned char>> before;
+    const auto record = unit.Record();
+    for (std::size_t i = 0; i + 1 < record.datagrams.size(); ++i) before.push_back(record.datagrams[i].bytes);
+    return before;
+}
+
 CyclesOutput ParseOutput(const std::string& text) {
     CyclesOutput out;
     const std::regex held(R"(held after=(\d+) descriptors=(-?\d+) children=(-?\d+) resident-kb=(-?\d+))");
@@ -230,7 +253,7 @@ protected:
 };
 
 TEST_F(HelperConfigure, WithoutAHelperItMayUseShowsBindErrorThenAccessAsBefore) {
-    netns::UnitStandIn unit(Network(), Dir());
+    netns::FakeUnit unit(Network(), Dir());
     ASSERT_EQ(unit.Listen(), "");
 
     struct Case {
@@ -273,20 +296,11 @@ TEST_F(HelperConfigure, WithoutAHelperItMayUseShowsBindErrorThenAccessAsBefore) 
         EXPECT_EQ(install::Lines(Log(logName + ".errors")).size(), forWantOfTheGroup ? 1u : 0u)
             << Log(logName + ".errors");
     }
-    // Nothing reached the unit: a datagram of the test's own, broadcast the
-    // same way once every case has ended, arrives behind anything they sent.
-    netns::RawUdp marker("0.0.0.0", 0, /*broadcast=*/true);
-    ASSERT_EQ(marker.Error(), "");
-    const std::vector<unsigned char> markerBytes = {'e', 'n', 'd'};
-    ASSERT_EQ(marker.SendTo(netns::plan::kLimitedBroadcast, netns::plan::kBootpClientPort, markerBytes), 0);
-    ASSERT_TRUE(netns::WaitUntil([&] { return !unit.Record().datagrams.empty(); }, 10s));
-    const auto record = unit.Record();
-    ASSERT_EQ(record.datagrams.size(), 1u);
-    EXPECT_EQ(record.datagrams[0].bytes, markerBytes);
+    EXPECT_THAT(SentBeforeAMarker(unit), IsEmpty()) << "nothing reached the unit";
 }
 
 TEST_F(HelperConfigure, AMemberOfTheHelpersGroupSendsTheReplies) {
-    netns::UnitStandIn unit(Network(), Dir());
+    netns::FakeUnit unit(Network(), Dir());
     ASSERT_EQ(unit.Listen(), "");
     std::string program;
     GroupPrefix("group", &program);
@@ -307,7 +321,7 @@ TEST_F(HelperConfigure, AMemberOfTheHelpersGroupSendsTheReplies) {
 // from port 67, in order, and every other one is refused and never on the
 // wire.
 TEST_F(HelperConfigure, AMemberAskingTheHelperDirectlyGetsOnlyTheToolsReplySent) {
-    netns::UnitStandIn unit(Network(), Dir());
+    netns::FakeUnit unit(Network(), Dir());
     ASSERT_EQ(unit.Listen(), "");
     std::string program;
     GroupPrefix("group", &program);
@@ -352,7 +366,7 @@ TEST_F(HelperConfigure, AMemberAskingTheHelperDirectlyGetsOnlyTheToolsReplySent)
 // of interfaces: each send fails with the system's error, the boxes say so,
 // and nothing leaves by the one interface the routing table would pick.
 TEST_F(HelperConfigure, WhereTheInterfacesCannotBeReadEachSendFailsAndTheBoxesSaySo) {
-    netns::UnitStandIn unit(Network(), Dir());
+    netns::FakeUnit unit(Network(), Dir());
     ASSERT_EQ(unit.Listen(), "");
     std::string program;
     GroupPrefix("group", &program);
@@ -368,15 +382,7 @@ TEST_F(HelperConfigure, WhereTheInterfacesCannotBeReadEachSendFailsAndTheBoxesSa
     for (int i = 0; i < kRepliesPerCycle; ++i) boxes.insert(boxes.end(), {"1 sendto failure", "1 WSAEAFNOSUPPORT:"});
     EXPECT_EQ(ParseOutput(Log("sandboxed.log")).boxes, boxes);
 
-    // Nothing reached the unit: a datagram of the test's own arrives first.
-    netns::RawUdp marker("0.0.0.0", 0, /*broadcast=*/true);
-    ASSERT_EQ(marker.Error(), "");
-    const std::vector<unsigned char> markerBytes = {'e', 'n', 'd'};
-    ASSERT_EQ(marker.SendTo(netns::plan::kLimitedBroadcast, netns::plan::kBootpClientPort, markerBytes), 0);
-    ASSERT_TRUE(netns::WaitUntil([&] { return !unit.Record().datagrams.empty(); }, 10s));
-    const auto record = unit.Record();
-    ASSERT_EQ(record.datagrams.size(), 1u);
-    EXPECT_EQ(record.datagrams[0].bytes, markerBytes);
+    EXPECT_THAT(SentBeforeAMarker(unit), IsEmpty()) << "nothing reached the unit";
 }
 
 // Killed mid-Configure (SIGKILL: no chance to close anything), the program
@@ -384,7 +390,7 @@ TEST_F(HelperConfigure, WhereTheInterfacesCannotBeReadEachSendFailsAndTheBoxesSa
 // anyone's (the test takes the orphans in and waits for them), and port 67
 // is free for a server.
 TEST_F(HelperConfigure, AMemberKilledMidConfigureLeavesNoHelperAndThePortFree) {
-    netns::UnitStandIn unit(Network(), Dir());
+    netns::FakeUnit unit(Network(), Dir());
     ASSERT_EQ(unit.Listen(), "");
     std::string program;
     GroupPrefix("group", &program);
@@ -432,7 +438,7 @@ TEST_F(HelperConfigure, AMemberKilledMidConfigureLeavesNoHelperAndThePortFree) {
 }
 
 TEST_F(HelperConfigure, ThousandConfiguresThroughTheHelperSendEveryReplyAndLeaveNothingBehind) {
-    netns::UnitStandIn unit(Network(), Dir());
+    netns::FakeUnit unit(Network(), Dir());
     ASSERT_EQ(unit.Listen(), "");
     std::string program;
     GroupPrefix("installed", &program);

@@ -234,9 +234,14 @@ TEST_F(InstallTree, ManualPageSaysWhatTheToolDoesAndHowToGrantPort67ToTheHelper)
     EXPECT_THAT(text, HasSubstr("BOOTP reply"));
     EXPECT_THAT(text, HasSubstr("SNMP version 1 GetRequest"));
     EXPECT_THAT(text, HasSubstr("reads no command-line arguments"));
-    EXPECT_THAT(text, HasSubstr("sudo setcap cap_net_bind_service=ep /usr/libexec/tarvelo/bind-udp-port"));
+    // By hand, for another prefix: the group first, the grant last.
+    const auto group = text.find("sudo addgroup --system tarvelo");
+    const auto grant = text.find("sudo setcap cap_net_bind_service=ep /usr/local/libexec/tarvelo/bind-udp-port");
+    EXPECT_NE(group, std::string::npos);
+    EXPECT_NE(grant, std::string::npos);
+    EXPECT_LT(group, grant);
+    EXPECT_THAT(text, HasSubstr("sudo chmod 0750 /usr/local/libexec/tarvelo/bind-udp-port"));
     EXPECT_THAT(text, HasSubstr("/usr/bin/tarvelo carries none"));
-    EXPECT_THAT(text, HasSubstr("sudo chmod 0750 /usr/libexec/tarvelo/bind-udp-port"));
     EXPECT_THAT(text, ::testing::Not(HasSubstr("setcap cap_net_bind_service=+ep /usr/bin/tarvelo")));
     EXPECT_THAT(text, HasSubstr("\"Bind error\""));
     EXPECT_THAT(text, HasSubstr("\"WSAEACCES:\""));

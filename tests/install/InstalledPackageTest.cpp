@@ -31,7 +31,7 @@
 #include "PrivateNetworkTest.h"
 #include "Privileges.h"
 #include "TempDir.h"
-#include "UnitStandIn.h"
+#include "FakeUnit.h"
 #include "Waiting.h"
 
 #include <gmock/gmock.h>
@@ -396,7 +396,7 @@ TEST_F(OrdinaryUserConfigure, AGroupMemberBindsPort67AndSendsTheFiveReplies) {
     ASSERT_GT(std::stoi(start.output), netns::plan::kBootpServerPort)
         << "ports from " << start.output << " are open to every user: the test would prove nothing";
 
-    netns::UnitStandIn unit(Network(), Dir());
+    netns::FakeUnit unit(Network(), Dir());
     ASSERT_EQ(unit.Listen(), "");
 
     install::VirtualDisplay display;
@@ -547,7 +547,7 @@ protected:
 };
 
 TEST_F(InstalledHelper, AnotherUserSeesTheRefusalAndTheHintAMemberSendsTheGoldenReplies) {
-    netns::UnitStandIn unit(Network(), Dir());
+    netns::FakeUnit unit(Network(), Dir());
     ASSERT_EQ(unit.Listen(), "");
 
     const auto other = Configure(/*member=*/false);
@@ -567,9 +567,9 @@ TEST_F(InstalledHelper, AnotherUserSeesTheRefusalAndTheHintAMemberSendsTheGolden
     EXPECT_EQ(install::GoldenRepliesFromPort67(record, typed::GoldenReply(Fields())), 5u);
 }
 
-// A stand-in DHCP server in the tool's network, as Debian's dnsmasq binds
+// A fake DHCP server in the tool's network, as Debian's dnsmasq binds
 // with --bind-interfaces: root, SO_REUSEADDR and SO_REUSEPORT, 0.0.0.0:67.
-class StandInServer {
+class FakeDhcpServer {
 public:
     // The errno of its bind; 0 once it holds the port.
     int Bind() { return plain::BindSharing(netns::plan::kBootpServerPort, &m_fd); }
@@ -583,7 +583,7 @@ public:
             if (::recv(m_fd, buffer, sizeof buffer, 0) >= 0) ++count;
         return count;
     }
-    ~StandInServer() {
+    ~FakeDhcpServer() {
         if (m_fd >= 0) ::close(m_fd);
     }
 
@@ -613,7 +613,7 @@ protected:
     // Five unicast datagrams from the unit's side to the tool's port 67, one after another.
     void SendUnicasts() {
         for (int i = 0; i < kUnicasts; ++i) {
-            netns::UnitStandIn sender(Network(), Dir(), "sender-" + std::to_string(m_sent++));
+            netns::FakeUnit sender(Network(), Dir(), "sender-" + std::to_string(m_sent++));
             ASSERT_EQ(sender.Send(netns::plan::kUnitAddress, 5000, netns::plan::kToolAddress,
                                   netns::plan::kBootpServerPort),
                       "");
@@ -642,7 +642,7 @@ TEST_F(HostileMember, HoldingThePortFirstSharesItWithNoServer) {
     EXPECT_EQ(report.at("copy-bind"), std::to_string(EACCES));
     EXPECT_EQ(report.at("raw"), std::to_string(EPERM));
 
-    StandInServer blocked;
+    FakeDhcpServer blocked;
     EXPECT_EQ(blocked.Bind(), EADDRINUSE) << "the server shares port 67 with the member's helper";
 
     ::kill(attacker.Pid(), SIGKILL);
@@ -651,14 +651,14 @@ TEST_F(HostileMember, HoldingThePortFirstSharesItWithNoServer) {
         [&] {
             while (::waitpid(-1, nullptr, WNOHANG) > 0) {
             }
-            StandInServer probe;
-            return probe.Bind() == 0;
+            FakeDhcpServer trial;
+            return trial.Bind() == 0;
         },
         30s);
     ::prctl(PR_SET_CHILD_SUBREAPER, 0);
     EXPECT_TRUE(freed) << "port 67 is still held after the attacker was killed";
 
-    StandInServer server;
+    FakeDhcpServer server;
     ASSERT_EQ(server.Bind(), 0);
     SendUnicasts();
     EXPECT_EQ(server.Received(kUnicasts), kUnicasts);
@@ -668,7 +668,7 @@ TEST_F(HostileMember, HoldingThePortFirstSharesItWithNoServer) {
 // (the helper shares nothing), and the server receives every unicast.
 TEST_F(HostileMember, AgainstARunningServerGetsNothing) {
     GiveUnitAddress(netns::plan::kUnitAddress);
-    StandInServer server;
+    FakeDhcpServer server;
     ASSERT_EQ(server.Bind(), 0);
     netns::ChildProcess attacker;
     const auto report = Attack(&attacker);

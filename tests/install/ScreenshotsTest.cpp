@@ -15,9 +15,9 @@ namespace {
 
 TEST(Screenshots, ProgramSavesTheThreePicturesAndEnds) {
     if (!install::HaveProgram("unshare") || !install::HaveProgram("ip"))
-        GTEST_SKIP() << "unshare or ip is missing: no private network for the probe";
-    const auto probe = netns::RunProgram({"unshare", "--user", "--map-root-user", "--net", "true"});
-    if (probe.exitCode != 0) GTEST_SKIP() << "cannot make a private network namespace here: " << probe.Both();
+        GTEST_SKIP() << "unshare or ip is missing: no private network for the program";
+    const auto trial = netns::RunProgram({"unshare", "--user", "--map-root-user", "--net", "true"});
+    if (trial.exitCode != 0) GTEST_SKIP() << "cannot make a private network namespace here: " << trial.Both();
 
     netns::TempDir dir;
     ASSERT_FALSE(dir.Path().empty());

@@ -3,7 +3,7 @@
 // in a private mount namespace, inside the private network, on a virtual
 // display). The script runs in a copy of the tree whose build is the one
 // this test was built in (the program and the port helper as built; CMake
-// replaced by a stand-in that builds nothing): it puts the helper where the
+// replaced by a fake that builds nothing): it puts the helper where the
 // build-tree program looks for it, through sudo once (saying so in one line),
 // owned by root, group the user's own, mode 0750, with the right; the user's
 // Configure from the build tree then sends the five golden replies from port
@@ -24,7 +24,7 @@
 #include "DialogFields.h"
 #include "NetworkPlan.h"
 #include "PrivateNetworkTest.h"
-#include "UnitStandIn.h"
+#include "FakeUnit.h"
 #include "Waiting.h"
 
 #include <gmock/gmock.h>
@@ -82,7 +82,7 @@ protected:
         ASSERT_EQ(install::CopyProgram(TARVELO_PROGRAM, build + "/app/tarvelo"), "");
         ASSERT_EQ(install::CopyProgram(TARVELO_BIND_HELPER, m_built), "");
         std::ofstream(build + "/port-helper.txt") << "built=" << m_built << "\nstaged=" << m_staged << "\n";
-        // CMake stands in: configuring and building are done already.
+        // A fake CMake: configuring and building are done already.
         m_stubs = Dir().File("stubs");
         fs::create_directories(m_stubs);
         std::ofstream(m_stubs + "/cmake") << "#!/bin/sh\nexit 0\n";
@@ -145,7 +145,7 @@ protected:
 };
 
 TEST_F(StartScript, AnOrdinaryUserWithSudoConfiguresAUnitFromTheBuildTree) {
-    netns::UnitStandIn unit(Network(), Dir());
+    netns::FakeUnit unit(Network(), Dir());
     ASSERT_EQ(unit.Listen(), "");
     install::VirtualDisplay display;
     ASSERT_EQ(display.Start(Dir()), "");

@@ -6,7 +6,7 @@
 #include "NetworkPlan.h"
 #include "RawUdp.h"
 #include "ToolFlowTest.h"
-#include "UnitStandIn.h"
+#include "FakeUnit.h"
 #include "Waiting.h"
 
 #include <tarvelo/Settings.h>
@@ -39,26 +39,26 @@ protected:
     void SetUp() override {
         ToolFlowTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        m_standIn = std::make_unique<UnitStandIn>(Network(), Dir());
-        ASSERT_EQ(m_standIn->Listen(), "");
+        m_fakeUnit = std::make_unique<FakeUnit>(Network(), Dir());
+        ASSERT_EQ(m_fakeUnit->Listen(), "");
     }
     void TearDown() override {
-        m_standIn.reset();
+        m_fakeUnit.reset();
         ToolFlowTest::TearDown();
     }
 
-    // Everything the stand-in received from the tool (port 67) up to now.
+    // Everything the fake unit received from the tool (port 67) up to now.
     std::vector<ReceivedDatagram> RepliesReceived() {
         RawUdp sentinel("0.0.0.0", kSentinelPort, /*broadcast=*/true);
         EXPECT_EQ(sentinel.SendTo(plan::kLimitedBroadcast, plan::kBootpClientPort, {0x53}), 0);
         const auto sentinelIn = [&] {
-            for (const auto& d : m_standIn->Record().datagrams)
+            for (const auto& d : m_fakeUnit->Record().datagrams)
                 if (d.fromPort == kSentinelPort) return true;
             return false;
         };
-        EXPECT_TRUE(WaitUntil(sentinelIn, kArrival)) << m_standIn->Log();
+        EXPECT_TRUE(WaitUntil(sentinelIn, kArrival)) << m_fakeUnit->Log();
         std::vector<ReceivedDatagram> replies;
-        for (auto& d : m_standIn->Record().datagrams)
+        for (auto& d : m_fakeUnit->Record().datagrams)
             if (d.fromPort != kSentinelPort) replies.push_back(std::move(d));
         return replies;
     }
@@ -75,7 +75,7 @@ protected:
         }
     }
 
-    std::unique_ptr<UnitStandIn> m_standIn;
+    std::unique_ptr<FakeUnit> m_fakeUnit;
 };
 
 struct ConfigureCase {
@@ -94,12 +94,14 @@ void PrintTo(const ConfigureCase& row, std::ostream* os) { *os << row.name; }
 
 class ConfigureGo : public ConfigureBroadcastTest, public ::testing::WithParamInterface<ConfigureCase> {};
 
-// Go with four good fields: exactly five 300-byte datagrams from port 67 to
+// Go with good fields: exactly five 300-byte datagrams from port 67 to
 // 255.255.255.255 port 68, each the reply worked out from the typed fields.
 TEST_P(ConfigureGo, FiveGoldenRepliesFromPort67ToTheLimitedBroadcast) {
     const auto& row = GetParam();
     const auto mac = row.unitsOwnHardwareAddress ? Network().UnitHardwareAddress() : OtherUnitMac();
-    const Fields fields{row.ipAddress, row.subnetMask, plan::kToolAddress, test::HardwareText(mac, /*capitals=*/true)};
+    const Fields fields = UnitFields(row.ipAddress)
+                              .With(&Fields::mask, row.subnetMask)
+                              .With(&Fields::hardware, test::HardwareText(mac, /*capitals=*/true));
 
     ASSERT_TRUE(Configure(fields));
 
@@ -110,7 +112,7 @@ TEST_P(ConfigureGo, FiveGoldenRepliesFromPort67ToTheLimitedBroadcast) {
     ASSERT_EQ(replies.size(), kRepliesPerConfigure);
     ExpectGoldenReplies(replies, 0, typed::GoldenReply(fields));
     // Only the unit whose hardware address the reply carries takes it.
-    EXPECT_EQ(m_standIn->Record().configured.size(), row.unitsOwnHardwareAddress ? 1u : 0u);
+    EXPECT_EQ(m_fakeUnit->Record().configured.size(), row.unitsOwnHardwareAddress ? 1u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(FourGoodFields, ConfigureGo, ::testing::ValuesIn(kConfigureCases),
@@ -147,7 +149,7 @@ TEST_F(ConfigureBroadcastTest, TwoConfiguresAreTwoIndependentBroadcasts) {
     ASSERT_EQ(replies.size(), 2 * kRepliesPerConfigure);
     ExpectGoldenReplies(replies, 0, typed::GoldenReply(first));
     ExpectGoldenReplies(replies, kRepliesPerConfigure, typed::GoldenReply(second));
-    EXPECT_THAT(m_standIn->Record().configured,
+    EXPECT_THAT(m_fakeUnit->Record().configured,
                 ElementsAre("address=10.77.0.20/24 router=10.77.0.1", "address=10.77.0.21/24 router=10.77.0.1"));
 }
 

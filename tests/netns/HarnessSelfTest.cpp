@@ -6,7 +6,7 @@
 #include "PrivateNetworkTest.h"
 #include "RawUdp.h"
 #include "SnmpAgent.h"
-#include "UnitStandIn.h"
+#include "FakeUnit.h"
 #include "Waiting.h"
 
 #include <gmock/gmock.h>
@@ -36,9 +36,9 @@ TEST_F(HarnessSelfTest, UnitSideStartsWithItsMakerHardwareAddressAndNoIpAddress)
     EXPECT_EQ(UnitIp({"-4", "-o", "address", "show", "dev", plan::kUnitInterface}), "");
 }
 
-TEST_F(HarnessSelfTest, StandInTakesTheBroadcastReplyForItsHardwareAddressAndConfiguresItself) {
-    UnitStandIn standIn(Network(), Dir());
-    ASSERT_EQ(standIn.Listen(), "");
+TEST_F(HarnessSelfTest, FakeUnitTakesTheBroadcastReplyForItsHardwareAddressAndConfiguresItself) {
+    FakeUnit fakeUnit(Network(), Dir());
+    ASSERT_EQ(fakeUnit.Listen(), "");
 
     // From T, as the tool would send it: port 67 to the limited broadcast address.
     RawUdp server("0.0.0.0", plan::kBootpServerPort, /*broadcast=*/true);
@@ -54,8 +54,8 @@ TEST_F(HarnessSelfTest, StandInTakesTheBroadcastReplyForItsHardwareAddressAndCon
     ASSERT_EQ(server.SendTo(plan::kLimitedBroadcast, plan::kBootpClientPort, forOther), 0);
     ASSERT_EQ(server.SendTo(plan::kLimitedBroadcast, plan::kBootpClientPort, forUnit), 0);
 
-    ASSERT_TRUE(WaitUntil([&] { return !standIn.Record().configured.empty(); }, kArrival)) << standIn.Log();
-    const auto record = standIn.Record();
+    ASSERT_TRUE(WaitUntil([&] { return !fakeUnit.Record().configured.empty(); }, kArrival)) << fakeUnit.Log();
+    const auto record = fakeUnit.Record();
     ASSERT_EQ(record.datagrams.size(), 2u);
     for (const auto& d : record.datagrams) {
         EXPECT_EQ(d.fromAddress, plan::kToolAddress);
@@ -90,11 +90,11 @@ TEST_F(HarnessSelfTest, AgentAnswersFromTheToolsSideOnlyForItsCommunity) {
     EXPECT_FALSE(probe.Receive(std::chrono::milliseconds(1000)).has_value());
 }
 
-TEST_F(HarnessSelfTest, StandInSendsFromAThirdAddressWhenAsked) {
+TEST_F(HarnessSelfTest, FakeUnitSendsFromAThirdAddressWhenAsked) {
     GiveUnitAddress(plan::kThirdAddress);
     RawUdp tool("0.0.0.0", plan::kProbeLocalPort);
     ASSERT_EQ(tool.Error(), "");
-    UnitStandIn sender(Network(), Dir(), "sender");
+    FakeUnit sender(Network(), Dir(), "sender");
     ASSERT_EQ(sender.Send(plan::kThirdAddress, plan::kSnmpPort, plan::kToolAddress, plan::kProbeLocalPort),
               "");
     const auto datagram = tool.Receive(kArrival);

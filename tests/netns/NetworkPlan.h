@@ -13,7 +13,7 @@ inline constexpr const char* kToolInterface = "tool0";
 inline constexpr const char* kToolAddress = "10.77.0.1";
 
 // U's end: a hardware address with one of the unit maker prefixes, and no IP
-// address until a test (or the unit stand-in, from a BOOTP reply) gives it one.
+// address until a test (or the fake unit, from a BOOTP reply) gives it one.
 inline constexpr const char* kUnitInterface = "unit0";
 inline constexpr unsigned char kUnitMacSuffix[3] = {0x00, 0x00, 0x01};
 inline constexpr const char* kUnitAddress = "10.77.0.2";   // for tests that give U an address up front

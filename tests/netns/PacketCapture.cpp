@@ -53,7 +53,7 @@ std::string PacketCapture::Start() {
         [&] {
             if (!m_process.Running()) return true;
             if (ReadFile(m_logPath).find("Capturing on") == std::string::npos) return false;
-            RunProgram(m_network.InTool({TARVELO_STANDIN_PROGRAM, "send", plan::kToolAddress,
+            RunProgram(m_network.InTool({TARVELO_FAKE_UNIT_PROGRAM, "send", plan::kToolAddress,
                                          std::to_string(kMarkerPort), kMarkerDestination, std::to_string(kMarkerPort),
                                          /*at once*/ "-", "1", m_dir.File("capture-marker.record")}));
             return !DecodeFields(m_dir, m_filePath, kMarkerFilter, {"frame.number"}).rows.empty();

@@ -76,7 +76,11 @@ PrivateNetwork::~PrivateNetwork() { Destroy(); }
 std::string PrivateNetwork::UnitMacText() const { return test::HardwareText(m_unitMac); }
 
 typed::Fields PrivateNetwork::UnitFields(const std::string& ipAddress, bool capitals) const {
-    return {ipAddress, plan::kSubnetMask, plan::kToolAddress, test::HardwareText(m_unitMac, capitals)};
+    return typed::Example()
+        .With(&typed::Fields::ip, ipAddress)
+        .With(&typed::Fields::mask, plan::kSubnetMask)
+        .With(&typed::Fields::gateway, plan::kToolAddress)
+        .With(&typed::Fields::hardware, test::HardwareText(m_unitMac, capitals));
 }
 
 std::string PrivateNetwork::Ip(const std::string& ns, const Argv& args) {

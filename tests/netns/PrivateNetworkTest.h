@@ -7,7 +7,7 @@
 //
 //   class MyTest : public netns::PrivateNetworkTest {};
 //   TEST_F(MyTest, Something) {
-//       auto& standIn = StartInUnit({"program", "arg"}, "program.log");
+//       auto& fakeUnit = StartInUnit({"program", "arg"}, "program.log");
 //       ...   // sockets opened here are in T
 //   }
 //

@@ -12,7 +12,7 @@
 #include "PrivateNetworkTest.h"
 #include "SnmpAgent.h"
 #include "ThreeLinks.h"
-#include "UnitStandIn.h"
+#include "FakeUnit.h"
 #include "Waiting.h"
 
 #include <gmock/gmock.h>
@@ -152,11 +152,12 @@ const VerifyRow kVerifyRows[] = {
     {"ADatagramFromAnotherAddress", false, plan::kThirdAddress, expected::kUnitNotActive},
 };
 
-// Verify after a Configure that gave the unit's address: the outcome, and
-// the probe's port already free while the outcome is shown.
+// Verify after a Configure that gave the unit's address: the outcome, shown
+// while the probe's own socket still holds its port (it is closed once the
+// box is answered).
 class RealVerify : public PrivateNetworkTest, public ::testing::WithParamInterface<VerifyRow> {};
 
-TEST_P(RealVerify, TellsWhetherTheUnitAnsweredWithItsPortFree) {
+TEST_P(RealVerify, TellsWhetherTheUnitAnswered) {
     const VerifyRow& row = GetParam();
     GiveUnitAddress(plan::kUnitAddress);
     GiveUnitAddress(plan::kThirdAddress);
@@ -164,16 +165,12 @@ TEST_P(RealVerify, TellsWhetherTheUnitAnsweredWithItsPortFree) {
     if (row.agent) {
         ASSERT_EQ(agent.Start(ToolCommunity()), "");
     }
-    UnitStandIn sender(Network(), Dir(), "sender");
+    FakeUnit sender(Network(), Dir(), "sender");
     std::thread go;
     if (row.other) {
         ASSERT_EQ(sender.SendOnGo(*row.other, plan::kSnmpPort, plan::kToolAddress, plan::kProbeLocalPort), "");
         // Sent once the probe's socket is bound, inside its wait.
-        go = std::thread([&sender] {
-            if (WaitUntil([] { return UdpPortBound(plan::kProbeLocalPort); }, kProgramLimit,
-                          std::chrono::milliseconds(1)))
-                sender.Go();
-        });
+        go = sender.GoOnceBound(plan::kProbeLocalPort, kProgramLimit);
     }
 
     const RunResult run = RunScript(Network(), Dir(), "verify", Network().UnitFields(plan::kUnitAddress, true));
@@ -183,7 +180,7 @@ TEST_P(RealVerify, TellsWhetherTheUnitAnsweredWithItsPortFree) {
     const auto reports = Reports(run.output);
     EXPECT_THAT(Values(reports, "error"), IsEmpty()) << run.Both();
     EXPECT_THAT(Values(reports, "box"), ElementsAreArray({row.result})) << run.Both();
-    EXPECT_THAT(Values(reports, "probeport"), ElementsAreArray({"free"})) << "the probe's socket is closed";
+    EXPECT_THAT(Values(reports, "probeport"), ElementsAreArray({"held"})) << "the outcome comes from the probe's own socket";
     if (row.other) {
         EXPECT_EQ(sender.Record().sent.size(), 1u) << sender.Log();
     }

@@ -85,7 +85,7 @@ TEST_P(EveryLinkUp, GetsFiveGoldenRepliesAndTheDownLinkNothing) {
     if (GetParam().unitLinkAddressed) {
         for (const auto& reply : unitReplies) EXPECT_EQ(reply.fromAddress, plan::kToolAddress);
     }
-    EXPECT_EQ(m_links->unit.standIn->Record().configured.size(), 1u) << "the unit took its reply";
+    EXPECT_EQ(m_links->unit.fakeUnit->Record().configured.size(), 1u) << "the unit took its reply";
     ExpectFiveGoldenReplies(m_links->RepliesOn(m_links->office), typed::GoldenReply(fields));
     m_links->ExpectNothingOnTheDownLink();
 }

@@ -21,11 +21,11 @@ constexpr std::uint16_t kSentinelPort = 6767;
 
 ThreeLinks::ThreeLinks(const PrivateNetwork& network, const TempDir& dir)
     : office{"office", plan::kOfficeInterface,
-             std::make_unique<UnitStandIn>(FarEnd{network.OfficeNamespace(), plan::kOfficePeerInterface}, dir,
+             std::make_unique<FakeUnit>(FarEnd{network.OfficeNamespace(), plan::kOfficePeerInterface}, dir,
                                            "office")},
-      unit{"unit", plan::kToolInterface, std::make_unique<UnitStandIn>(network, dir, "unit")},
+      unit{"unit", plan::kToolInterface, std::make_unique<FakeUnit>(network, dir, "unit")},
       down{"down", plan::kDownInterface,
-           std::make_unique<UnitStandIn>(FarEnd{network.DownNamespace(), plan::kDownPeerInterface}, dir, "down")},
+           std::make_unique<FakeUnit>(FarEnd{network.DownNamespace(), plan::kDownPeerInterface}, dir, "down")},
       m_network(network) {}
 
 std::string ThreeLinks::Start() {
@@ -33,14 +33,14 @@ std::string ThreeLinks::Start() {
     if (route.Both().find(std::string("dev ") + plan::kOfficeInterface) == std::string::npos)
         return "the limited broadcast is not routed to the office: " + route.Both();
     for (Link* link : {&office, &unit, &down})
-        if (std::string error = link->standIn->Listen(); !error.empty()) return link->name + (": " + error);
+        if (std::string error = link->fakeUnit->Listen(); !error.empty()) return link->name + (": " + error);
     return "";
 }
 
 std::vector<ReceivedDatagram> ThreeLinks::RepliesOn(Link& link) {
     const auto sentinels = [&] {
         std::size_t count = 0;
-        for (const auto& d : link.standIn->Record().datagrams)
+        for (const auto& d : link.fakeUnit->Record().datagrams)
             if (d.fromPort == kSentinelPort) ++count;
         return count;
     };
@@ -48,13 +48,13 @@ std::vector<ReceivedDatagram> ThreeLinks::RepliesOn(Link& link) {
     RawUdp sentinel("0.0.0.0", kSentinelPort, /*broadcast=*/true, link.toolInterface);
     EXPECT_EQ(sentinel.Error(), "");
     EXPECT_EQ(sentinel.SendTo(plan::kLimitedBroadcast, plan::kBootpClientPort, {0x53}), 0) << link.name;
-    EXPECT_TRUE(WaitUntil([&] { return sentinels() > before; }, kArrival)) << link.name << ": " << link.standIn->Log();
+    EXPECT_TRUE(WaitUntil([&] { return sentinels() > before; }, kArrival)) << link.name << ": " << link.fakeUnit->Log();
     return Replies(link);
 }
 
 std::vector<ReceivedDatagram> ThreeLinks::Replies(const Link& link) {
     std::vector<ReceivedDatagram> replies;
-    for (auto& d : link.standIn->Record().datagrams)
+    for (auto& d : link.fakeUnit->Record().datagrams)
         if (d.fromPort != kSentinelPort) replies.push_back(std::move(d));
     return replies;
 }
@@ -87,8 +87,8 @@ std::string ThreeLinks::PlugInTheDownLink() const {
 }
 
 void ThreeLinks::ExpectNothingOnTheDownLink() const {
-    EXPECT_TRUE(down.standIn->Record().listening);
-    EXPECT_THAT(Replies(down), ::testing::IsEmpty()) << down.standIn->Log();
+    EXPECT_TRUE(down.fakeUnit->Record().listening);
+    EXPECT_THAT(Replies(down), ::testing::IsEmpty()) << down.fakeUnit->Log();
 }
 
 void ExpectFiveGoldenReplies(const std::vector<ReceivedDatagram>& replies, const std::vector<unsigned char>& golden) {

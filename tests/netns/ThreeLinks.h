@@ -1,12 +1,12 @@
 // The far ends of T's links in the three-network layouts (Layout::ThreeNetworks
 // ...): the office O, the unit's segment U and the down link's D, each with a
-// stand-in listening on port 68, and what reached each from the tool. Shared
+// fake unit listening on port 68, and what reached each from the tool. Shared
 // by the Linux build's scenarios and the Windows build's under Wine.
 #pragma once
 
 #include "PrivateNetwork.h"
 #include "TempDir.h"
-#include "UnitStandIn.h"
+#include "FakeUnit.h"
 
 #include <cstdint>
 #include <memory>
@@ -18,7 +18,7 @@ namespace netns {
 struct Link {
     const char* name;
     const char* toolInterface;  // T's end
-    std::unique_ptr<UnitStandIn> standIn;
+    std::unique_ptr<FakeUnit> fakeUnit;
 };
 
 class ThreeLinks {
@@ -26,13 +26,13 @@ public:
     ThreeLinks(const PrivateNetwork& network, const TempDir& dir);
 
     // The routing table sends a limited broadcast to the office only (the
-    // field case), and a stand-in listens at each far end: "" or what is not so.
+    // field case), and a fake unit listens at each far end: "" or what is not so.
     std::string Start();
 
-    // Everything the link's stand-in took from the tool up to now: a sentinel
+    // Everything the link's fake unit took from the tool up to now: a sentinel
     // datagram sent on the link after the tool's is waited for first.
     std::vector<ReceivedDatagram> RepliesOn(Link& link);
-    // What the link's stand-in took from the tool, without waiting.
+    // What the link's fake unit took from the tool, without waiting.
     static std::vector<ReceivedDatagram> Replies(const Link& link);
 
     // A packet filter in T dropping what leaves port 67 by the link's end: a

@@ -3,7 +3,7 @@
 #include "NetworkPlan.h"
 #include "SnmpAgent.h"
 #include "ToolFlowTest.h"
-#include "UnitStandIn.h"
+#include "FakeUnit.h"
 #include "Waiting.h"
 
 #include <gmock/gmock.h>
@@ -63,18 +63,14 @@ TEST_P(VerifyAgent, ReportsWhetherTheUnitAnswered) {
     m_boxes.clear();
     ws::testing::ResetCallLog();
 
-    UnitStandIn sender(Network(), Dir(), "sender");
+    FakeUnit sender(Network(), Dir(), "sender");
     std::thread go;
     if (row.sender) {
         ASSERT_EQ(sender.SendOnGo(row.sender->address, row.sender->port, plan::kToolAddress, plan::kProbeLocalPort),
                   "");
         // Sent once the probe's socket is bound, so that it falls inside the
         // probe's two-second wait.
-        go = std::thread([&sender] {
-            if (WaitUntil([] { return UdpPortBound(plan::kProbeLocalPort); }, kBindLimit,
-                          std::chrono::milliseconds(1)))
-                sender.Go();
-        });
+        go = sender.GoOnceBound(plan::kProbeLocalPort, kBindLimit);
     }
     std::chrono::milliseconds took{};
     const bool verified = Verify(&took);

@@ -18,7 +18,7 @@ constexpr std::size_t kRepliesPerConfigure = 5;
 }  // namespace
 
 std::string UnitSide::Start() {
-    if (std::string error = unit.Listen(); !error.empty()) return "stand-in: " + error;
+    if (std::string error = unit.Listen(); !error.empty()) return "fake unit: " + error;
     if (std::string error = agent.Start(ToolCommunity()); !error.empty()) return "snmpd: " + error;
     if (std::string error = capture.Start(); !error.empty()) return "capture: " + error;
     return "";

@@ -1,6 +1,6 @@
 // The whole story on the unit's side, as the Linux and the Windows build's
 // scenarios both tell it: Configure with an address offered to the unit, the
-// stand-in configuring itself from the reply, then Verify against snmpd at
+// fake unit configuring itself from the reply, then Verify against snmpd at
 // that address; a capture in U shows what crossed the wire.
 #pragma once
 
@@ -8,26 +8,26 @@
 #include "PrivateNetwork.h"
 #include "SnmpAgent.h"
 #include "TempDir.h"
-#include "UnitStandIn.h"
+#include "FakeUnit.h"
 
 #include <string>
 
 namespace netns::story {
 
 inline constexpr const char* kOfferedAddress = "10.77.0.20";
-// What the stand-in records once it has configured itself from the reply.
+// What the fake unit records once it has configured itself from the reply.
 inline constexpr const char* kConfigured = "address=10.77.0.20/24 router=10.77.0.1";
 
-// The pieces in U: the stand-in, snmpd, the capture.
+// The pieces in U: the fake unit, snmpd, the capture.
 struct UnitSide {
     UnitSide(const PrivateNetwork& network, const TempDir& dir)
         : unit(network, dir), agent(network, dir), capture(network, dir) {}
 
-    // The stand-in listening, snmpd answering the tool's community, the
+    // The fake unit listening, snmpd answering the tool's community, the
     // capture running, in that order: "" or why the first that failed did not.
     std::string Start();
 
-    UnitStandIn unit;
+    FakeUnit unit;
     SnmpAgent agent;
     PacketCapture capture;
 };

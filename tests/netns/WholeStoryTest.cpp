@@ -1,4 +1,4 @@
-// The whole story through the dialog and both commands: the unit stand-in
+// The whole story through the dialog and both commands: the fake unit
 // takes the reply addressed to its hardware address and configures itself,
 // snmpd answers there, and Verify reports the unit active. A capture on the
 // unit's side, decoded by Wireshark, shows what crossed the wire.

@@ -91,8 +91,8 @@ int BindTo(int fd, std::uint32_t address, int port) {
 
 // The port is free: a fresh socket binds it (and lets it go again).
 bool PortFree(int port) {
-    Descriptor probe(UdpSocket());
-    return BindTo(probe.fd, INADDR_ANY, port) == 0;
+    Descriptor trial(UdpSocket());
+    return BindTo(trial.fd, INADDR_ANY, port) == 0;
 }
 
 // A server as a DHCP server binds: sharing its address and its port.

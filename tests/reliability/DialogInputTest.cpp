@@ -33,6 +33,13 @@ using typed::kFields;
 constexpr std::size_t kPaste = 100000;
 constexpr std::size_t kReadLimit = 255;
 
+// Part of a text, never past its end: a field without a good text gives
+// cases that fail, not a table that cannot be made.
+std::string Part(const std::string& text, std::size_t from, std::size_t count = std::string::npos) {
+    return from < text.size() ? text.substr(from, count) : std::string();
+}
+std::string AllButLast(const std::string& text) { return Part(text, 0, text.empty() ? 0 : text.size() - 1); }
+
 std::string Padded(std::string text, std::size_t length, char fill) {
     text.resize(length, fill);
     return text;
@@ -79,27 +86,31 @@ std::vector<InputCase> AllCases() {
 
         // Letters and digits outside ASCII (UTF-8).
         add(f, "FullwidthDigits", "\xef\xbc\x91\xef\xbc\x92\xef\xbc\x97.0.0.1", false);
-        add(f, "ArabicIndicDigit", good.substr(0, good.size() - 1) + "\xd9\xa1", false);
+        add(f, "ArabicIndicDigit", AllButLast(good) + "\xd9\xa1", false);
         add(f, "LatinLetterWithAccent", good + "\xc3\xa9", false);
-        add(f, "CyrillicLookalike", dotted ? std::string("127.0.0.\xd0\xb0") : good.substr(0, 15) + "\xd0\xb0", false);
+        add(f, "CyrillicLookalike", dotted ? std::string("127.0.0.\xd0\xb0") : Part(good, 0, 15) + "\xd0\xb0", false);
         // A two-byte character across the limit is left out whole: a dotted
         // field reads 254 zeros, the address 0.0.0.0.
         const std::string zeros254(kReadLimit - 1, '0');
         add(f, "TwoByteCharacterAtTheLimit", zeros254 + "\xc3\xa9" + "1", dotted, dotted ? zeros254 : "");
-        add(f, "Latin1Byte", good.substr(0, good.size() - 1) + "\xe9", false);
+        add(f, "Latin1Byte", AllButLast(good) + "\xe9", false);
 
         // Control characters.
         add(f, "TrailingNewline", good + "\n", false);
         add(f, "LeadingTab", "\t" + good, false);
-        add(f, "CarriageReturnInside", good.substr(0, 3) + "\r" + good.substr(3), false);
-        add(f, "ControlByteInside", good.substr(0, 3) + "\x01" + good.substr(4), false);
+        add(f, "CarriageReturnInside", Part(good, 0, 3) + "\r" + Part(good, 3), false);
+        add(f, "ControlByteInside", Part(good, 0, 3) + "\x01" + Part(good, 4), false);
         add(f, "Delete", good + "\x7f", false);
         add(f, "Escape", "\x1b" + good, false);
 
         // NUL bytes: the field holds what comes before the first one.
         add(f, "NulAfterAGoodText", good + std::string(1, '\0') + "junk", true, good);
         add(f, "NulFirst", std::string(1, '\0') + good, false);
-        add(f, "NulInside", good.substr(0, 4) + std::string(1, '\0') + good.substr(4), false);
+        // Cut where what is left is refused whatever the good text: just
+        // after the first dot of an address ("10." has an empty number), the
+        // fourth character of a hardware address.
+        const std::size_t inside = dotted ? good.find('.') + 1 : 4;
+        add(f, "NulInside", Part(good, 0, inside) + std::string(1, '\0') + Part(good, inside), false);
     }
     return cases;
 }
@@ -112,7 +123,12 @@ CString& Member(const Field& field) {
     case IDC_SUBNET_MASK: return theParamsDialog.m_strSubnetMask;
     case IDC_DEFAULT_GATEWAY: return theParamsDialog.m_strGateway;
     case IDC_HARDWARE_ADDRESS: return theParamsDialog.m_strHardwareAddress;
-    default: return theParamsDialog.m_strIpAddress;
+    case IDC_IP_ADDRESS: return theParamsDialog.m_strIpAddress;
+    default: {
+        ADD_FAILURE() << "no member for the field " << field.name;
+        static CString none;
+        return none;
+    }
     }
 }
 

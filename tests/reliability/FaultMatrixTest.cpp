@@ -195,15 +195,17 @@ class FaultMatrix : public StartedShell, public ::testing::WithParamInterface<Fa
 protected:
     void SetUp() override {
         StartedShell::SetUp();
-        m_unit.ip = "127.0.0.1";
     }
 
-    // The record as an accepted press of Go leaves it.
+    // The record as an accepted press of Go leaves it: each field through
+    // its parser, in the order Go reads them.
     void Accept(CUnitParamsDialog& record) {
-        ASSERT_EQ(record.ParseDottedAddress(CString(m_unit.ip), IDC_IP_ADDRESS), 0);
-        ASSERT_EQ(record.ParseHardwareAddress(CString(m_unit.hardware)), 0);
-        ASSERT_EQ(record.ParseDottedAddress(CString(m_unit.gateway), IDC_DEFAULT_GATEWAY), 0);
-        ASSERT_EQ(record.ParseDottedAddress(CString(m_unit.mask), IDC_SUBNET_MASK), 0);
+        for (const typed::Field* f : typed::InGoOrder()) {
+            const CString text(m_unit.*f->text);
+            const int result = f->id == IDC_HARDWARE_ADDRESS ? record.ParseHardwareAddress(text)
+                                                              : record.ParseDottedAddress(text, f->id);
+            ASSERT_EQ(result, 0) << f->name;
+        }
         record.m_bAccepted = 1;
     }
 

@@ -127,8 +127,7 @@ TEST_P(ProbeUnderLoad, CollectionAfterTheFloodIsQueued) {
             ws::testing::ResetCallLog();
             record->CollectProbeReply();
 
-            // The socket is closed before the outcome is shown.
-            ExpectBoxes({{c.active ? kUnitActive : kUnitNotActive, kProbeCaption, c.receives + 1}});
+            ExpectBoxes({{c.active ? kUnitActive : kUnitNotActive, kProbeCaption, c.receives}});
             std::vector<C> calls(c.receives, C::recvfrom);
             calls.insert(calls.end(), {C::closesocket, C::WSACleanup});
             EXPECT_EQ(ws::testing::CallSequence(), calls);

@@ -2,9 +2,11 @@
 // edit's control id and the number it must have, its label, a text that Go
 // refuses in it and the box that follows, and the place Go reads it in; the
 // texts a user types into them (typed::Fields) in the dialog's tab order, as
-// the arguments of a program, and as the golden reply they make. Every test,
-// benchmark and tool that names, labels or fills in the dialog's fields takes
-// them from here, so that a field added to the dialog is added here once.
+// the arguments of a program, and as the golden reply they make; and the
+// example unit (Example()). Every test, benchmark and tool that names,
+// labels or fills in the dialog's fields takes them from here, and starts
+// from the example unit with the fields it is about changed by name, so that
+// a field added to the dialog is added here once.
 #pragma once
 
 #include "AddressBytes.h"
@@ -12,21 +14,50 @@
 #include "GoldenPackets.h"
 #include "res/Resource.h"
 
+#include <tarvelo/Settings.h>
+
 #include <array>
 #include <cstddef>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace typed {
 
-// The texts a user types, one per edit.
+// The texts a user types, one per edit. Written out by name only: a test
+// takes the example unit and changes what it is about,
+//   typed::Example().With(&typed::Fields::ip, "127.0.0.1")
 struct Fields {
     std::string ip;
     std::string mask;
     std::string gateway;
     std::string hardware;
+
+    // These texts with one field's text changed.
+    Fields With(std::string Fields::*field, std::string text) const {
+        Fields changed = *this;
+        changed.*field = std::move(text);
+        return changed;
+    }
 };
+
+// The example unit, the golden reply's (golden::kIpAddress ...): its
+// hardware address begins with the first maker prefix the build accepts,
+// and in the default build is golden::kHardwareAddress.
+inline Fields Example() {
+    const auto& prefix = settings::kUnitMakerPrefixes[0];
+    const auto& tail = golden::kHardwareAddress;
+    return Fields{
+        .ip = golden::kIpAddress,
+        .mask = golden::kSubnetMask,
+        .gateway = golden::kGateway,
+        .hardware = test::HardwareText({prefix[0], prefix[1], prefix[2], tail[3], tail[4], tail[5]}),
+    };
+}
+
+// The golden reply's unit exactly, whatever prefixes the build accepts.
+inline Fields GoldenUnit() { return Example().With(&Fields::hardware, test::HardwareText(golden::kHardwareAddress)); }
 
 struct Field {
     const char* name;  // for test names and failure messages

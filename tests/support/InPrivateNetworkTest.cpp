@@ -64,8 +64,8 @@ const Case kCases[] = {
 class InPrivateNetworkTest : public ::testing::TestWithParam<Case> {
 protected:
     void SetUp() override {
-        const netns::Run probe = netns::RunInPrivateNetwork([](netns::ChildReport&) {});
-        if (!probe.networkMade) GTEST_SKIP() << probe.text;
+        const netns::Run trial = netns::RunInPrivateNetwork([](netns::ChildReport&) {});
+        if (!trial.networkMade) GTEST_SKIP() << trial.text;
     }
 };
 

@@ -2,8 +2,8 @@
 // descriptor 3 and no other descriptor above the standard three (also one
 // left open without close-on-exec), no environment, the port as its one
 // argument; and that the helper's answer is the bind's result, through the
-// errno table. The program runs in the probe prefix, where a recorder that writes
-// down what it got takes the helper's place (HelperProbe.cpp).
+// errno table. The program runs in the fake helper's prefix, where a fake that writes
+// down what it got takes the helper's place (FakeHelper.cpp).
 #include "HelperPorts.h"
 #include "Layer.h"
 #include "Namespace.h"
@@ -21,14 +21,14 @@ namespace {
 
 std::vector<std::string> RecordLines() {
     std::vector<std::string> lines;
-    std::ifstream record(WINSOCK_PROBE_RECORD);
+    std::ifstream record(WINSOCK_FAKE_HELPER_RECORD);
     for (std::string line; std::getline(record, line);) lines.push_back(line);
     return lines;
 }
 
 TEST(HelperHandOver, OnlyTheSocketPairAndThePort) {
     const netns::Run run = netns::RunInPrivateNetwork([](netns::ChildReport& report) {
-        ::unlink(WINSOCK_PROBE_RECORD);
+        ::unlink(WINSOCK_FAKE_HELPER_RECORD);
         ::setenv("TARVELO_SOMETHING_OF_THE_CALLER", "1", 1);
         const int inheritable = ::open("/dev/null", O_RDONLY);  // no close-on-exec
         WSADATA data;

@@ -65,7 +65,6 @@ public:
     bool CreateDialog(NativeWindow& window) override;
     void DestroyWindow(NativeWindow& window) override;
     void ApplyEnabled(NativeWindow&) override {}
-    void ApplyTitle(NativeWindow&) override {}
     void Show(NativeWindow& window, int showCommand) override;
     RECT ClientRect(const NativeWindow& window) const override;
     void Invalidate(NativeWindow& window, LPCRECT rect, bool erase) override;

@@ -21,7 +21,6 @@ public:
     bool CreateDialog(NativeWindow& window) override;
     void DestroyWindow(NativeWindow& window) override { Maker(window).DestroyWindow(window); }
     void ApplyEnabled(NativeWindow& window) override { Maker(window).ApplyEnabled(window); }
-    void ApplyTitle(NativeWindow& window) override { Maker(window).ApplyTitle(window); }
     void Show(NativeWindow& window, int showCommand) override { Maker(window).Show(window, showCommand); }
     RECT ClientRect(const NativeWindow& window) const override { return Maker(window).ClientRect(window); }
     void Invalidate(NativeWindow& window, LPCRECT rect, bool erase) override {

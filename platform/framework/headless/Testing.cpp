@@ -29,13 +29,13 @@ bool MenuHasEnabledItem(std::span<const MenuItemResource> items, UINT id) {
 }
 
 // The application's name as a test gives it: on the application object, as
-// the entry point names it, or, while there is none, on a stand-in object of
+// the entry point names it, or, while there is none, on a fallback object of
 // this library's.
 struct GivenName {
     CString name;
     CWinApp* app = nullptr;    // the object named
     LPCTSTR before = nullptr;  // its name before
-    std::unique_ptr<CWinApp> standIn;
+    std::unique_ptr<CWinApp> fallback;
 };
 
 GivenName& Given() {
@@ -45,8 +45,8 @@ GivenName& Given() {
 
 void TakeNameBack() {
     GivenName& given = Given();
-    if (given.standIn)
-        given.standIn.reset();
+    if (given.fallback)
+        given.fallback.reset();
     else if (given.app && AfxGetApp() == given.app)
         given.app->m_pszAppName = given.before;
     given.app = nullptr;
@@ -81,8 +81,8 @@ void SetApplicationName(LPCTSTR name) {
         given.before = app->m_pszAppName;
         app->m_pszAppName = given.name;
     } else {
-        given.standIn = std::make_unique<CWinApp>(name);
-        given.app = given.standIn.get();
+        given.fallback = std::make_unique<CWinApp>(name);
+        given.app = given.fallback.get();
     }
 }
 

@@ -92,10 +92,6 @@ void QtWindowSystem::ApplyEnabled(NativeWindow& window) {
         for (QShortcut* shortcut : w->frame->shortcuts) shortcut->setEnabled(window.enabled);
 }
 
-void QtWindowSystem::ApplyTitle(NativeWindow& window) {
-    if (QtWindow* w = Of(window); w && w->widget) w->widget->setWindowTitle(Text(window.title));
-}
-
 void QtWindowSystem::Show(NativeWindow& window, int showCommand) {
     QtWindow* w = Of(window);
     if (!w || !w->widget) return;

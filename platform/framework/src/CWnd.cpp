@@ -109,12 +109,6 @@ BOOL CWnd::EnableWindow(BOOL enable) {
 
 BOOL CWnd::IsWindowEnabled() const { return m_hWnd && m_hWnd->enabled ? TRUE : FALSE; }
 
-void CWnd::SetWindowText(LPCTSTR text) {
-    if (!m_hWnd) return;
-    m_hWnd->title = text;
-    m_hWnd->system->ApplyTitle(*m_hWnd);
-}
-
 CString CWnd::GetWindowText() const { return m_hWnd ? m_hWnd->title : CString(); }
 
 int CWnd::GetDlgItemText(int id, LPTSTR buffer, int maxCount) const {

@@ -14,7 +14,6 @@ public:
     bool CreateDialog(NativeWindow&) override { return false; }
     void DestroyWindow(NativeWindow&) override {}
     void ApplyEnabled(NativeWindow&) override {}
-    void ApplyTitle(NativeWindow&) override {}
     void Show(NativeWindow&, int) override {}
     RECT ClientRect(const NativeWindow&) const override { return RECT{}; }
     void Invalidate(NativeWindow&, LPCRECT, bool) override {}

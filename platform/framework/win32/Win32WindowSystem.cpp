@@ -94,10 +94,6 @@ void Win32WindowSystem::ApplyEnabled(NativeWindow& window) {
     if (sys::Window handle = HandleOf(window)) sys::Enable(handle, window.enabled);
 }
 
-void Win32WindowSystem::ApplyTitle(NativeWindow& window) {
-    if (sys::Window handle = HandleOf(window)) sys::SetTitle(handle, window.title.View());
-}
-
 void Win32WindowSystem::Show(NativeWindow& window, int showCommand) {
     if (sys::Window handle = HandleOf(window)) sys::Show(handle, showCommand);
 }

@@ -47,7 +47,7 @@ struct Refusal {
 };
 
 // Texts Go accepts in every field.
-inline const typed::Fields kAccepted{"10.0.0.1", "255.0.0.0", "10.0.0.254", "02:54:56:0a:0b:0c"};
+inline const typed::Fields kAccepted = typed::Example();
 
 // One row for each field, in the order Go reads them: the accepted texts
 // with that field's refused text in its place.

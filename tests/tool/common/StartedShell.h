@@ -70,11 +70,14 @@ protected:
     void TearDown() override { Stop(); }
 };
 
-// The four texts a user types; by default a unit at 127.0.0.1 with a
-// hardware address of the first maker prefix.
+// The texts a user types; by default the example unit at 127.0.0.1, mask
+// 255.0.0.0, gateway 127.0.0.2.
 struct UnitFields : typed::Fields {
-    UnitFields() : typed::Fields{"127.0.0.1", "255.0.0.0", "127.0.0.2", HardwareText(0)} {}
-    static std::string HardwareText(int maker) { return typed::MakerHardwareText(maker); }
+    UnitFields()
+        : typed::Fields(typed::Example()
+                            .With(&Fields::ip, "127.0.0.1")
+                            .With(&Fields::mask, "255.0.0.0")
+                            .With(&Fields::gateway, "127.0.0.2")) {}
 };
 
 using typed::Type;

@@ -3,6 +3,7 @@
 #include "GoldenPackets.h"
 #include "NetFixture.h"
 #include "ReplyCases.h"
+#include "ReplyValuesOf.h"
 #include "net/BootpReply.h"
 
 #include <algorithm>
@@ -22,45 +23,32 @@ std::vector<unsigned char> Packet300(const CUnitParamsDialog& d) {
 }
 const std::vector<unsigned char> kGolden(golden::kBootpReply.begin(), golden::kBootpReply.end());
 
-// Network byte order, as the record holds an address: the four bytes in
-// memory are the address's wire bytes.
-std::uint32_t Held(const golden::Address& a) {
-    std::uint32_t held;
-    std::memcpy(&held, a.data(), sizeof held);
-    return held;
-}
-
-bootp::ReplyValues Values(const golden::Address& ip, const golden::Address& mask, const golden::Address& gateway,
-                          const golden::HardwareAddress& mac) {
-    return {Held(ip), Held(mask), Held(gateway), mac};
-}
-
-bootp::ReplyValues GoldenValues() {
-    return Values(golden::AddressBytes(golden::kIpAddress), golden::AddressBytes(golden::kSubnetMask),
-                  golden::AddressBytes(golden::kGateway), golden::kHardwareAddress);
-}
+bootp::ReplyValues GoldenValues() { return typed::ReplyValuesOf(typed::GoldenUnit()); }
 
 // Each value lands in its own field, unconverted, and nowhere else; the
 // buffer's earlier content leaves no trace.
 TEST(BootpReplyValue, EachValueLandsInItsFieldOverAnyEarlierContent) {
+    // The golden unit with the values named changed.
     struct Case {
         const char* name;
-        golden::Address ip, mask, gateway;
-        golden::HardwareAddress mac;
+        typed::Fields unit;
+    };
+    // Every address field of the unit given one text, the hardware another.
+    auto everyField = [](const std::string& address, const std::string& hardware) {
+        typed::Fields unit = typed::GoldenUnit();
+        for (const typed::Field& f : typed::kFields) unit.*f.text = address;
+        unit.hardware = hardware;
+        return unit;
     };
     const Case cases[] = {
-        {"the golden unit", {10, 1, 2, 3}, {255, 255, 255, 0}, {10, 1, 2, 1}, golden::kHardwareAddress},
-        {"another unit",
-         {192, 168, 200, 7},
-         {255, 255, 0, 0},
-         {192, 168, 0, 254},
-         {0x0A, 0x54, 0x56, 0xFE, 0xDC, 0xBA}},
-        {"all zero", {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}},
-        {"all ones",
-         {255, 255, 255, 255},
-         {255, 255, 255, 255},
-         {255, 255, 255, 255},
-         {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
+        {"the golden unit", typed::GoldenUnit()},
+        {"another unit", typed::GoldenUnit()
+                             .With(&typed::Fields::ip, "192.168.200.7")
+                             .With(&typed::Fields::mask, "255.255.0.0")
+                             .With(&typed::Fields::gateway, "192.168.0.254")
+                             .With(&typed::Fields::hardware, "0a:54:56:fe:dc:ba")},
+        {"all zero", everyField("0.0.0.0", "00:00:00:00:00:00")},
+        {"all ones", everyField("255.255.255.255", "ff:ff:ff:ff:ff:ff")},
     };
     const unsigned char earlier[] = {0x00, 0x55, 0xAA, 0xFF};
     for (const Case& c : cases) {
@@ -68,8 +56,8 @@ TEST(BootpReplyValue, EachValueLandsInItsFieldOverAnyEarlierContent) {
             SCOPED_TRACE(std::string(c.name) + " over bytes " + std::to_string(before));
             Packet out;
             out.fill(before);
-            bootp::WriteReply(Values(c.ip, c.mask, c.gateway, c.mac), out);
-            EXPECT_EQ(Bytes(out), golden::BootpReplyFor(c.ip, c.mask, c.gateway, c.mac));
+            bootp::WriteReply(typed::ReplyValuesOf(c.unit), out);
+            EXPECT_EQ(Bytes(out), typed::GoldenReply(c.unit));
         }
     }
 }
@@ -83,15 +71,20 @@ TEST(BootpReplyValue, WritesExactlyTheSharedCasesItShouldAndNoneOfTheOthers) {
             EXPECT_FALSE(row.writerWrites) << row.name;
             continue;
         }
+        // The golden unit's values, each carried one read back from the case.
         const auto at = [&](std::size_t offset) {
-            golden::Address a;
-            std::copy_n(row.bytes.begin() + long(offset), a.size(), a.begin());
-            return a;
+            std::uint32_t held;
+            std::memcpy(&held, row.bytes.data() + offset, sizeof held);
+            return held;
         };
-        golden::HardwareAddress mac;
-        std::copy_n(row.bytes.begin() + long(golden::kChaddrAt), mac.size(), mac.begin());
+        bootp::ReplyValues values = GoldenValues();
+        values.ipAddress = at(golden::kYiaddrAt);
+        values.subnetMask = at(golden::kSubnetMaskAt);
+        values.gateway = at(golden::kRouterAt);
+        std::copy_n(row.bytes.begin() + long(golden::kChaddrAt), values.hardwareAddress.size(),
+                    values.hardwareAddress.begin());
         Packet written;
-        bootp::WriteReply(Values(at(golden::kYiaddrAt), at(golden::kSubnetMaskAt), at(golden::kRouterAt), mac), written);
+        bootp::WriteReply(values, written);
         EXPECT_EQ(Bytes(written) == row.bytes, row.writerWrites) << row.name;
     }
 }
@@ -143,15 +136,17 @@ TEST_F(BootpReplyTest, EarlierContentOfTheRecordsBufferLeavesNoTrace) {
     }
 }
 
-// The record's parameters as SetUnit stores them (inet_addr, as Go does)
-// reach their fields.
+// The record's parameters as Go stores them reach their fields.
 TEST_F(BootpReplyTest, MemberHandsOverEveryParameter) {
-    const unsigned char hw[6] = {0x0A, 0x54, 0x56, 0xFE, 0xDC, 0xBA};
-    SetUnit("192.168.200.7", "255.255.0.0", "192.168.0.254", hw);
+    const typed::Fields unit = typed::Example()
+                                   .With(&typed::Fields::ip, "192.168.200.7")
+                                   .With(&typed::Fields::mask, "255.255.0.0")
+                                   .With(&typed::Fields::gateway, "192.168.0.254")
+                                   .With(&typed::Fields::hardware, "0a:54:56:fe:dc:ba");
+    SetUnit(unit);
     FillPacket(0x55);
     Dialog().BuildBootpReply();
-    EXPECT_EQ(Packet300(Dialog()), golden::BootpReplyFor({192, 168, 200, 7}, {255, 255, 0, 0}, {192, 168, 0, 254},
-                                                         {0x0A, 0x54, 0x56, 0xFE, 0xDC, 0xBA}));
+    EXPECT_EQ(Packet300(Dialog()), typed::GoldenReply(unit));
 }
 
 }  // namespace

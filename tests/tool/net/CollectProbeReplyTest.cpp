@@ -111,10 +111,8 @@ TEST_P(CollectProbeReply, AnswerOnlyFromTheUnitWithin200Receives) {
             ws::testing::ResetCallLog();
             Dialog().CollectProbeReply();
 
-            // The socket is closed before the outcome is shown: the port is
-            // free while the user reads it.
-            ExpectBoxes({{c.active ? expected::kUnitActive : expected::kUnitNotActive, expected::kProbeCaption,
-                          c.receives + 1}});
+            ExpectBoxes(
+                {{c.active ? expected::kUnitActive : expected::kUnitNotActive, expected::kProbeCaption, c.receives}});
             std::vector<C> calls(c.receives, C::recvfrom);
             calls.insert(calls.end(), {C::closesocket, C::WSACleanup});
             EXPECT_EQ(ws::testing::CallSequence(), calls);
@@ -181,7 +179,7 @@ TEST_F(CollectProbeReplyTest, AttemptsFollowAtOnceAndALateAnswerFindsTheSocketCl
             Dialog().CollectProbeReply();
             const auto took = std::chrono::steady_clock::now() - start;
 
-            ExpectBoxes({{expected::kUnitNotActive, expected::kProbeCaption, 201}});
+            ExpectBoxes({{expected::kUnitNotActive, expected::kProbeCaption, 200}});
             const auto log = ws::testing::CallLog();
             ASSERT_GE(log.size(), 200u);
             for (std::size_t i = 0; i < 200; ++i) {

@@ -25,18 +25,18 @@ void NetTest::TearDown() {
     fw::testing::Reset();
 }
 
-void NetTest::SetUnit(const char* ip, const char* mask, const char* gateway, const unsigned char (&hw)[6]) {
-    m_dialog->m_ipAddress = ws::inet_addr(ip);
-    m_dialog->m_subnetMask = ws::inet_addr(mask);
-    m_dialog->m_gateway = ws::inet_addr(gateway);
-    std::memcpy(m_dialog->m_hardwareAddress, hw, sizeof hw);
+void NetTest::SetUnit(const typed::Fields& fields) {
+    // The addresses through Go's own parser; the hardware address as its
+    // bytes, whatever maker prefixes the build accepts.
+    for (const typed::Field& f : typed::kFields) {
+        if (f.id == IDC_HARDWARE_ADDRESS) {
+            const auto bytes = test::HardwareBytesOf(fields.hardware);
+            std::memcpy(m_dialog->m_hardwareAddress, bytes.data(), bytes.size());
+        } else {
+            EXPECT_EQ(m_dialog->ParseDottedAddress(CString(fields.*f.text), f.id), 0) << f.name << " is refused";
+        }
+    }
     m_dialog->m_bAccepted = 1;
-}
-
-void NetTest::SetGoldenUnit() {
-    unsigned char hw[6];
-    std::copy(golden::kHardwareAddress.begin(), golden::kHardwareAddress.end(), hw);
-    SetUnit(golden::kIpAddress, golden::kSubnetMask, golden::kGateway, hw);
 }
 
 void NetTest::FillPacket(unsigned char value) {

@@ -4,6 +4,7 @@
 // private network the pieces that broadcast or bind privileged ports run in.
 #pragma once
 
+#include "DialogFields.h"
 #include "InPrivateNetwork.h"
 #include "RecordedBoxes.h"
 #include "params/UnitParamsDialog.h"
@@ -50,9 +51,10 @@ protected:
     void TearDown() override;
 
     CUnitParamsDialog& Dialog() { return *m_dialog; }
-    // Stores the unit's parameters as an accepted press of Go would.
-    void SetUnit(const char* ip, const char* mask, const char* gateway, const unsigned char (&hw)[6]);
-    void SetGoldenUnit();
+    // Stores a unit's well-formed fields as an accepted press of Go would; by
+    // default the example unit, the golden reply's.
+    void SetUnit(const typed::Fields& fields);
+    void SetGoldenUnit() { SetUnit(typed::GoldenUnit()); }
     void FillPacket(unsigned char value);
 
     // Each box shown so far matches: text, caption, MB_OK, no owner, order.

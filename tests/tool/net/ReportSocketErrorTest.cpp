@@ -1,27 +1,15 @@
 // The box that names the last socket error: every code of the table, the one
 // name without a colon, and codes outside the table.
+#include "ExpectedTexts.h"
 #include "NetFixture.h"
 #include "net/SocketErrorText.h"
 
 namespace nettest {
 namespace {
 
-struct ErrorName {
-    int code;
-    const char* text;
-};
-
-// The whole table, written out here independently of the code under test.
-const ErrorName kNamedCodes[] = {
-    {10004, "WSAEINTR:"},        {10013, "WSAEACCES:"},          {10014, "WSAEFAULT:"},
-    {10024, "WSAEMFILE:"},       {10035, "WSAEWOULDBLOCK:"},     {10036, "WSAEINPROGRESS:"},
-    {10038, "WSAENOTSOCK:"},     {10039, "WSAEDESTADDRREQ:"},    {10040, "WSAEMSGSIZE:"},
-    {10041, "WSAEPROTOTYPE:"},   {10043, "WSAEPROTONOSUPPORT:"}, {10044, "WSAESOCKTNOSUPPORT:"},
-    {10045, "WSAEOPNOTSUPP:"},   {10047, "WSAEAFNOSUPPORT:"},    {10049, "WSAEADDRNOTAVAIL:"},
-    {10050, "WSAENETDOWN:"},     {10051, "WSAENETUNREACH:"},     {10052, "WSAENETRESET:"},
-    {10053, "WSAECONNABORTED:"}, {10054, "WSAECONNRESET:"},      {10055, "WSAENOBUFS"},
-    {10057, "WSAENOTCONN:"},     {10058, "WSAESHUTDOWN:"},       {10093, "WSANOTINITIALISED:"},
-};
+// The whole table, written out in the tests' expected texts independently of
+// the code under test.
+const auto& kNamedCodes = expected::kSocketErrorNames;
 
 // Neighbours of listed codes and common codes that are not listed.
 const int kUnlistedCodes[] = {0,     -1,    1,     10000, 10005, 10009, 10022, 10037, 10042, 10046,
@@ -41,13 +29,13 @@ protected:
 };
 
 TEST_F(ReportSocketErrorTest, EveryListedCodeShowsItsName) {
-    for (const ErrorName& e : kNamedCodes) ExpectReported(e.code, e.text);
+    for (const expected::SocketErrorName& e : kNamedCodes) ExpectReported(e.code, e.text);
 }
 
 TEST_F(ReportSocketErrorTest, NoBuffersHasNoColon) { ExpectReported(WSAENOBUFS, "WSAENOBUFS"); }
 
 TEST_F(ReportSocketErrorTest, UnlistedCodesAreUnrecognized) {
-    for (int code : kUnlistedCodes) ExpectReported(code, "Unrecognized Error");
+    for (int code : kUnlistedCodes) ExpectReported(code, expected::kUnrecognizedError);
 }
 
 TEST_F(ReportSocketErrorTest, TableHoldsExactlyTheListedCodes) {

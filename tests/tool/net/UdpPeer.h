@@ -1,5 +1,5 @@
 // A plain UDP socket of the host's own socket interface, for the other end of
-// an exchange in a test: a stand-in unit, a sender of stray datagrams, a
+// an exchange in a test: a fake unit, a sender of stray datagrams, a
 // listener on the BOOTP client port, or a holder of a port.
 #pragma once
 

@@ -28,12 +28,17 @@ using test::NetworkOrder;
 
 constexpr const char* kAppName = "tarvelo-under-test";
 
-const std::string kGoodHardware = typed::MakerHardwareText(0, {0x11, 0x22, 0x33});
-
-// Four texts as typed into the four fields; kGood are all accepted.
+// The texts typed into the fields; kGood, the example unit, are all accepted.
 using typed::Fields;
 using typed::Type;
-const Fields kGood{"192.168.7.20", "255.255.255.0", "192.168.7.1", kGoodHardware};
+const Fields kGood = typed::Example();
+const std::string kGoodHardware = kGood.hardware;
+
+// A well-formed address text as the record holds it.
+std::uint32_t Held(const std::string& dotted) {
+    const golden::Address b = golden::AddressBytes(dotted);
+    return NetworkOrder(b[0], b[1], b[2], b[3]);
+}
 
 // The three ways to close the dialog without Go.
 struct Cancel {
@@ -102,16 +107,12 @@ TEST_F(ParamsDialog, AllFourAcceptedSetTheFlagAndEndTheDialog) {
     EXPECT_EQ(dialog.m_strSubnetMask, f.mask.c_str());
     EXPECT_EQ(dialog.m_strGateway, f.gateway.c_str());
     EXPECT_EQ(dialog.m_strHardwareAddress, f.hardware.c_str());
-    EXPECT_EQ(dialog.m_ipAddress, NetworkOrder(192, 168, 7, 20));
-    EXPECT_EQ(dialog.m_subnetMask, NetworkOrder(255, 255, 255, 0));
-    EXPECT_EQ(dialog.m_gateway, NetworkOrder(192, 168, 7, 1));
-    const unsigned char expected[6] = {settings::kUnitMakerPrefixes[0][0],
-                                       settings::kUnitMakerPrefixes[0][1],
-                                       settings::kUnitMakerPrefixes[0][2],
-                                       0x11,
-                                       0x22,
-                                       0x33};
-    EXPECT_TRUE(std::equal(std::begin(expected), std::end(expected), dialog.m_hardwareAddress));
+    EXPECT_EQ(dialog.m_ipAddress, Held(f.ip));
+    EXPECT_EQ(dialog.m_subnetMask, Held(f.mask));
+    EXPECT_EQ(dialog.m_gateway, Held(f.gateway));
+    const auto expected = test::HardwareBytesOf(f.hardware);
+    EXPECT_EQ(expected[0], settings::kUnitMakerPrefixes[0][0]);
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), dialog.m_hardwareAddress));
 }
 
 TEST_F(ParamsDialog, EnterInAnyFieldActsAsGo) {
@@ -140,11 +141,7 @@ struct Refusal {
     int failing;  // 0 IP, 1 hardware, 2 gateway, 3 mask: the order of the checks
 };
 
-Fields With(std::string Fields::*field, std::string text) {
-    Fields f = kGood;
-    f.*field = std::move(text);
-    return f;
-}
+Fields With(std::string Fields::*field, std::string text) { return kGood.With(field, std::move(text)); }
 
 const Refusal kRefusals[] = {
     {"IP address", With(&Fields::ip, "192.168.7.256"), expected::kInvalidIpAddress, 0},
@@ -209,13 +206,13 @@ TEST_P(ParamsDialogRefusal, OneMessageEarlierFieldsReadLaterUntouched) {
     EXPECT_EQ(dialog.m_strGateway, gatewayRead ? r.fields.gateway.c_str() : "old gateway");
     EXPECT_EQ(dialog.m_strSubnetMask, maskRead ? r.fields.mask.c_str() : "old mask");
 
-    EXPECT_EQ(dialog.m_ipAddress, r.failing == 0 ? kAllOnes : NetworkOrder(192, 168, 7, 20));
+    EXPECT_EQ(dialog.m_ipAddress, r.failing == 0 ? kAllOnes : Held(kGood.ip));
     if (r.failing > 1) {
-        EXPECT_EQ(dialog.m_hardwareAddress[5], 0x33);
+        EXPECT_EQ(dialog.m_hardwareAddress[5], test::HardwareBytesOf(kGood.hardware)[5]);
     } else if (r.failing < 1) {
         EXPECT_TRUE(std::equal(std::begin(oldHardware), std::end(oldHardware), dialog.m_hardwareAddress));
     }
-    EXPECT_EQ(dialog.m_gateway, r.failing == 2 ? kAllOnes : gatewayRead ? NetworkOrder(192, 168, 7, 1) : oldGateway);
+    EXPECT_EQ(dialog.m_gateway, r.failing == 2 ? kAllOnes : gatewayRead ? Held(kGood.gateway) : oldGateway);
     EXPECT_EQ(dialog.m_subnetMask, r.failing == 3 ? kAllOnes : oldMask);
 }
 
@@ -231,7 +228,10 @@ INSTANTIATE_TEST_SUITE_P(Fields, ParamsDialogRefusal, ::testing::ValuesIn(kRefus
 TEST_F(ParamsDialog, OneMessagePerPressInCheckOrder) {
     std::vector<int> flagAfterPress;
     const int result = Run([&](DialogInput& input) {
-        Type(input, Fields{"300.1.1.1", "", "gw", "02-54-56-00-00-01"});
+        Type(input, kGood.With(&Fields::ip, "300.1.1.1")
+                        .With(&Fields::mask, "")
+                        .With(&Fields::gateway, "gw")
+                        .With(&Fields::hardware, "02-54-56-00-00-01"));
         auto press = [&] {
             dialog.m_bAccepted = 1;  // would linger if a press did not clear it
             input.Click(IDOK);
@@ -261,7 +261,10 @@ TEST_F(ParamsDialog, OneMessagePerPressInCheckOrder) {
 // is named; pressing again without a change names it again.
 TEST_F(ParamsDialog, OnlyTheFirstRefusalIsShown) {
     Run([&](DialogInput& input) {
-        Type(input, Fields{"x", "y", "z", "w"});
+        Type(input, kGood.With(&Fields::ip, "x")
+                        .With(&Fields::mask, "y")
+                        .With(&Fields::gateway, "z")
+                        .With(&Fields::hardware, "w"));
         input.Click(IDOK);
         input.PressEnter();
     });
@@ -373,8 +376,10 @@ TEST_F(ParamsDialog, LongTextIsJudgedAsItsFirst255Characters) {
 // more is refused for its length.
 TEST_F(ParamsDialog, LongTextInEachField) {
     Run([&](DialogInput& input) {
-        Type(input, Fields{std::string(300, '1'), std::string(300, '2'), std::string(300, '3'),
-                           kGoodHardware + std::string(283, ' ')});
+        Type(input, kGood.With(&Fields::ip, std::string(300, '1'))
+                        .With(&Fields::mask, std::string(300, '2'))
+                        .With(&Fields::gateway, std::string(300, '3'))
+                        .With(&Fields::hardware, kGoodHardware + std::string(283, ' ')));
         input.Click(IDOK);
         input.SetText(IDC_IP_ADDRESS, "10.0.0.1");
         input.Click(IDOK);

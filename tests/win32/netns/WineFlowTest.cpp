@@ -1,6 +1,6 @@
 // The end-to-end scenarios of the Linux build with the Windows build: the
 // tool's code cross-built as tarvelo_flow.exe, run under Wine inside the
-// tool's namespace T, against the unit stand-in, Debian's snmpd and a capture
+// tool's namespace T, against the fake unit, Debian's snmpd and a capture
 // in the unit's namespace U (tests/netns); and the shipped tarvelo.exe itself
 // at its real window, with the direct Windows Sockets calls it links.
 // Skipped with the reason without root (ip netns) or without the Windows
@@ -14,7 +14,7 @@
 #include "RawUdp.h"
 #include "SnmpAgent.h"
 #include "ThreeLinks.h"
-#include "UnitStandIn.h"
+#include "FakeUnit.h"
 #include "Waiting.h"
 #include "WholeStory.h"
 #include "WineFlow.h"
@@ -90,21 +90,21 @@ protected:
         return typed::GoldenReply(Network().UnitFields(ipAddress));
     }
 
-    // What the stand-in took from port 67 up to a sentinel broadcast sent
+    // What the fake unit took from port 67 up to a sentinel broadcast sent
     // after the tool's run: once the sentinel is in, everything before is.
-    std::vector<ReceivedDatagram> RepliesReceived(UnitStandIn& standIn) {
+    std::vector<ReceivedDatagram> RepliesReceived(FakeUnit& fakeUnit) {
         RawUdp sentinel("0.0.0.0", kSentinelPort, /*broadcast=*/true);
         EXPECT_EQ(sentinel.SendTo(plan::kLimitedBroadcast, plan::kBootpClientPort, {0x53}), 0);
         EXPECT_TRUE(WaitUntil(
             [&] {
-                for (const auto& d : standIn.Record().datagrams)
+                for (const auto& d : fakeUnit.Record().datagrams)
                     if (d.fromPort == kSentinelPort) return true;
                 return false;
             },
             kArrival))
-            << standIn.Log();
+            << fakeUnit.Log();
         std::vector<ReceivedDatagram> replies;
-        for (auto& d : standIn.Record().datagrams)
+        for (auto& d : fakeUnit.Record().datagrams)
             if (d.fromPort != kSentinelPort) replies.push_back(std::move(d));
         return replies;
     }
@@ -114,8 +114,8 @@ protected:
 };
 
 TEST_F(WineFlowTest, ConfigureBroadcastsFiveGoldenReplies) {
-    UnitStandIn standIn(Network(), Dir());
-    ASSERT_EQ(standIn.Listen(), "");
+    FakeUnit fakeUnit(Network(), Dir());
+    ASSERT_EQ(fakeUnit.Listen(), "");
     wine::Report report;
     ASSERT_EQ(m_run->Run(ConfigureCommand("configure", kOfferedAddress), report), "");
 
@@ -125,8 +125,8 @@ TEST_F(WineFlowTest, ConfigureBroadcastsFiveGoldenReplies) {
     EXPECT_EQ(Names(report.commands[0].calls), kOneBroadcast) << report.text;
     EXPECT_EQ(report.startCount, 0);
 
-    const auto replies = RepliesReceived(standIn);
-    ASSERT_EQ(replies.size(), kRepliesPerConfigure) << standIn.Log();
+    const auto replies = RepliesReceived(fakeUnit);
+    ASSERT_EQ(replies.size(), kRepliesPerConfigure) << fakeUnit.Log();
     const auto golden = Golden(kOfferedAddress);
     for (std::size_t i = 0; i < replies.size(); ++i) {
         SCOPED_TRACE("datagram " + std::to_string(i + 1));
@@ -138,14 +138,14 @@ TEST_F(WineFlowTest, ConfigureBroadcastsFiveGoldenReplies) {
 }
 
 TEST_F(WineFlowTest, CancelSendsNothing) {
-    UnitStandIn standIn(Network(), Dir());
-    ASSERT_EQ(standIn.Listen(), "");
+    FakeUnit fakeUnit(Network(), Dir());
+    ASSERT_EQ(fakeUnit.Listen(), "");
     wine::Report report;
     ASSERT_EQ(m_run->Run(ConfigureCommand("cancel", kOfferedAddress), report), "");
     ASSERT_EQ(report.commands.size(), 1u) << report.text;
     EXPECT_THAT(report.commands[0].calls, IsEmpty());
     EXPECT_THAT(report.boxes, IsEmpty());
-    EXPECT_THAT(RepliesReceived(standIn), IsEmpty());
+    EXPECT_THAT(RepliesReceived(fakeUnit), IsEmpty());
 }
 
 struct VerifyRow {
@@ -175,7 +175,7 @@ TEST_P(WineVerify, ReportsWhetherTheUnitAnswered) {
     if (row.agent) {
         ASSERT_EQ(agent.Start(row.toolsCommunity ? ToolCommunity() : ToolCommunity() + "-other"), "");
     }
-    UnitStandIn sender(Network(), Dir(), "sender");
+    FakeUnit sender(Network(), Dir(), "sender");
     if (row.thirdAddressSends) {
         ASSERT_EQ(sender.SendOnGo(plan::kThirdAddress, plan::kSnmpPort, plan::kToolAddress, plan::kProbeLocalPort), "");
     }
@@ -222,7 +222,7 @@ TEST_P(WineVerify, ReportsWhetherTheUnitAnswered) {
 INSTANTIATE_TEST_SUITE_P(UnitSide, WineVerify, ::testing::ValuesIn(kVerifyRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Configure, the stand-in taking the reply and configuring itself, then
+// Configure, the fake unit taking the reply and configuring itself, then
 // Verify against snmpd there; the capture decoded by tshark.
 TEST_F(WineFlowTest, ConfigureThenVerifyFindsTheUnitActive) {
     story::UnitSide side(Network(), Dir());
@@ -369,16 +369,16 @@ protected:
 };
 
 TEST_F(Shipped, ConfigureBroadcastsFiveGoldenReplies) {
-    UnitStandIn standIn(Network(), Dir());
-    ASSERT_EQ(standIn.Listen(), "");
+    FakeUnit fakeUnit(Network(), Dir());
+    ASSERT_EQ(fakeUnit.Listen(), "");
     wine::ShippedReport report;
     ASSERT_EQ(Run(ConfigureCommand("configure", kOfferedAddress), report), "");
 
     EXPECT_THAT(report.errors, IsEmpty()) << report.text;
     EXPECT_THAT(report.boxes, IsEmpty()) << report.text;
     EXPECT_EQ(report.exitCode, 0) << report.text;
-    const auto replies = RepliesReceived(standIn);
-    ASSERT_EQ(replies.size(), kRepliesPerConfigure) << standIn.Log();
+    const auto replies = RepliesReceived(fakeUnit);
+    ASSERT_EQ(replies.size(), kRepliesPerConfigure) << fakeUnit.Log();
     const auto golden = Golden(kOfferedAddress);
     for (const auto& reply : replies) {
         EXPECT_EQ(reply.fromAddress, plan::kToolAddress);
@@ -409,9 +409,9 @@ constexpr auto kProgramBindLimit = std::chrono::milliseconds(60000);
 
 class ShippedVerify : public Shipped, public ::testing::WithParamInterface<ShippedVerifyRow> {};
 
-// The outcome under the probe's caption, with the probe's port already free
-// while it is shown.
-TEST_P(ShippedVerify, TellsWhetherTheUnitAnsweredWithItsPortFree) {
+// The outcome under the probe's caption, shown while the probe's own socket
+// still holds its port (it is closed once the box is answered).
+TEST_P(ShippedVerify, TellsWhetherTheUnitAnswered) {
     const ShippedVerifyRow& row = GetParam();
     GiveUnitAddress(plan::kUnitAddress);
     GiveUnitAddress(plan::kThirdAddress);
@@ -419,16 +419,12 @@ TEST_P(ShippedVerify, TellsWhetherTheUnitAnsweredWithItsPortFree) {
     if (row.agent) {
         ASSERT_EQ(agent.Start(ToolCommunity()), "");
     }
-    UnitStandIn sender(Network(), Dir(), "sender");
+    FakeUnit sender(Network(), Dir(), "sender");
     std::thread go;
     if (row.thirdAddressSends) {
         ASSERT_EQ(sender.SendOnGo(plan::kThirdAddress, plan::kSnmpPort, plan::kToolAddress, plan::kProbeLocalPort), "");
         // Sent once the probe's socket is bound, inside its wait.
-        go = std::thread([&sender] {
-            if (WaitUntil([] { return UdpPortBound(plan::kProbeLocalPort); }, kProgramBindLimit,
-                          std::chrono::milliseconds(1)))
-                sender.Go();
-        });
+        go = sender.GoOnceBound(plan::kProbeLocalPort, kProgramBindLimit);
     }
     wine::ShippedReport report;
     const std::string ran = Run(Then(ConfigureCommand("configure", plan::kUnitAddress), {"verify"}), report);
@@ -439,7 +435,7 @@ TEST_P(ShippedVerify, TellsWhetherTheUnitAnsweredWithItsPortFree) {
     EXPECT_THAT(Texts(report.boxes), ElementsAre(row.result)) << report.text;
     ASSERT_EQ(report.boxes.size(), 1u);
     EXPECT_EQ(report.boxes[0].caption, kProbeCaption);
-    EXPECT_THAT(report.probePort, ElementsAre("free")) << "the probe's socket is closed";
+    EXPECT_THAT(report.probePort, ElementsAre("held")) << "the outcome comes from the probe's own socket";
     EXPECT_EQ(report.exitCode, 0) << report.text;
     if (row.thirdAddressSends) {
         EXPECT_EQ(sender.Record().sent.size(), 1u) << sender.Log();

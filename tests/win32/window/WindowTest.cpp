@@ -4,7 +4,7 @@
 // through the accelerator table to the About box, which the system's dialog
 // manager lays out from the template and which disables the frame, Escape,
 // and Exit ending the message loop with 0.
-#include "WindowProbe.h"
+#include "WindowFacts.h"
 
 #include "../../tool/app/RefusalRows.h"
 #include "app/UnitToolApp.h"

@@ -102,7 +102,7 @@ TEST_F(WineSockets, EachThreadKeepsItsOwnError) {
 }
 
 // A scheduled failure gives its code and never reaches the system.
-TEST_F(WineSockets, ScheduledFailuresStandInForTheSystem) {
+TEST_F(WineSockets, ScheduledFailuresTakeTheSystemsPlace) {
     ws::testing::FailCall(ws::testing::Call::sendto, WSAENETUNREACH);
     const sockaddr_in to = Address(htonl(INADDR_LOOPBACK), receiverPort_);
     EXPECT_EQ(sendto(sender_, "x", 1, 0, AsAddress(to), sizeof to), SOCKET_ERROR);

@@ -24,7 +24,6 @@ public:
     void GetClientRect(LPRECT rect) const;
     BOOL EnableWindow(BOOL enable = TRUE);
     BOOL IsWindowEnabled() const;
-    void SetWindowText(LPCTSTR text);
     CString GetWindowText() const;
 
     // Text of a child control: at most maxCount - 1 bytes and a terminating

@@ -132,7 +132,6 @@ struct Rect {
 void Destroy(Window window);  // no more reports for it
 bool IsAlive(Window window);
 void Enable(Window window, bool enabled);
-void SetTitle(Window window, std::string_view title);
 std::string Title(Window window);
 void Show(Window window, int showCommand);
 Rect ClientRect(Window window);

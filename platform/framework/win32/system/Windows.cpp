@@ -14,15 +14,15 @@ void Initialise(EventSink* sink) { detail::SetSink(sink); }
 
 bool CanMakeWindows(std::string& reason) {
     ::SetLastError(0);  // the reason is this window's, not a window's before it
-    HWND probe =
+    HWND trial =
         ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, detail::Instance(), nullptr);
-    if (!probe) {
+    if (!trial) {
         const DWORD error = ::GetLastError();
         reason = "the system cannot create a window";
         if (error != 0) reason += " (error " + std::to_string(error) + ")";
         return false;
     }
-    ::DestroyWindow(probe);
+    ::DestroyWindow(trial);
     return true;
 }
 
@@ -38,7 +38,6 @@ bool IsAlive(Window window) { return window && ::IsWindow(Handle(window)); }
 
 void Enable(Window window, bool enabled) { ::EnableWindow(Handle(window), enabled ? TRUE : FALSE); }
 
-void SetTitle(Window window, std::string_view title) { ::SetWindowTextW(Handle(window), Wide(title).c_str()); }
 
 std::string Title(Window window) {
     const int length = ::GetWindowTextLengthW(Handle(window));

@@ -85,11 +85,11 @@ def key(*names):
     subprocess.run(["xdotool", "key", "--delay", "30", *names], check=True)
 
 
-def wait_for(probe, seconds=WAIT_SECONDS):
+def wait_for(look, seconds=WAIT_SECONDS):
     deadline = time.monotonic() + seconds
     while True:
         try:
-            value = probe()
+            value = look()
         except Exception:  # an object that went away while being read
             value = None
         if value or time.monotonic() > deadline:

@@ -253,12 +253,9 @@ void RunFocusRows(QMainWindow* main, Reporter report) {
         qttest::ModalScript script;
         script.Then(qttest::DialogTitled(kTitle), [&](QWidget* w) {
             auto* dialog = static_cast<QDialog*>(w);
-            const focusrows::Texts example = {{IDC_IP_ADDRESS, "10.0.0.20"},
-                                              {IDC_SUBNET_MASK, "255.255.255.0"},
-                                              {IDC_DEFAULT_GATEWAY, "10.0.0.1"},
-                                              {IDC_HARDWARE_ADDRESS, "02:54:56:1a:2b:3c"}};
-            for (const auto& [id, text] : example)
-                qobject_cast<QLineEdit*>(Control(dialog, id))->setText(QString::fromStdString(text));
+            const typed::Fields example = typed::Example();
+            for (const typed::Field& f : typed::kFields)
+                qobject_cast<QLineEdit*>(Control(dialog, f.id))->setText(QString::fromStdString(example.*f.text));
             // Shown with the keyboard focus, and drawn with the texts now.
             rows.Check(WaitFor([&] { return QGuiApplication::focusWindow() == dialog->windowHandle(); }),
                        "the dialog never had the keyboard focus");
@@ -276,8 +273,10 @@ void RunFocusRows(QMainWindow* main, Reporter report) {
     // that field refused (a compositor that keeps the keys from the dialog
     // after the box, see Row, leaves the later rows to chance).
     if (qgetenv("TARVELO_FOCUS_ROWS") == "one") {
+        report("rows_planned", QStringLiteral("1"));
         rows.Row(focusrows::FocusRowOf(IDC_HARDWARE_ADDRESS), focusrows::RefusalRowOf(IDC_HARDWARE_ADDRESS));
     } else {
+        report("rows_planned", QString::number(focusrows::kFocusRows.size() * focusrows::kRefusals.size()));
         for (const focusrows::FocusAt& focus : focusrows::kFocusRows)
             for (const focusrows::Refusal& refusal : focusrows::kRefusals) rows.Row(focus, refusal);
     }

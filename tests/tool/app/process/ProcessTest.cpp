@@ -197,6 +197,7 @@ TEST_F(Process, NoDisplayEndsWithOneLine) {
     EXPECT_TRUE(outcome.out.empty()) << outcome.out;
     ASSERT_FALSE(outcome.err.empty());
     EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+    EXPECT_EQ(outcome.err.rfind(std::string(expected::kNoDisplayLine) + " ", 0), 0u) << outcome.err;
     EXPECT_EQ(Contents(home.Path()), std::vector<std::string>{});
 }
 

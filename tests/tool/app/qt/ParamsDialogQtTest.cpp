@@ -40,7 +40,10 @@ void TypeFields(const typed::Fields& fields) {
     for (const typed::Field& f : kFields) QTest::keyClicks(Edit(f.id), QString::fromStdString(fields.*f.text));
 }
 
-void TypeGoodFields() { TypeFields({"127.0.0.1", "255.0.0.0", "127.0.0.2", "02:54:56:0a:0b:0c"}); }
+// The example unit on this machine: Verify asks 127.0.0.1.
+void TypeGoodFields() {
+    TypeFields(typed::Example().With(&typed::Fields::ip, "127.0.0.1").With(&typed::Fields::gateway, "127.0.0.2"));
+}
 
 TEST_F(QtShell, ControlsInTabOrderWithTheirTexts) {
     ModalScript script;
@@ -150,7 +153,7 @@ TEST_F(QtShell, RefusedFieldShowsItsBoxOverTheDialog) {
     script
         .Then(DialogTitled(kTitle),
               [&](QWidget* w) {
-                  TypeFields({"10.0.0.1", "255.0.0.0", "10.0.0.254", "00:11:22:33:44:55"});
+                  TypeFields(typed::Example().With(&typed::Fields::hardware, "00:11:22:33:44:55"));
                   QTest::mouseClick(Button(IDOK), Qt::LeftButton);
                   EXPECT_TRUE(w->isVisible());
                   EXPECT_EQ(Edit(IDC_HARDWARE_ADDRESS)->text(), QStringLiteral("00:11:22:33:44:55"));
@@ -179,7 +182,7 @@ TEST_F(QtShell, PastedLongTextIsJudgedAsItsFirst255) {
     script
         .Then(DialogTitled(kTitle),
               [&](QWidget*) {
-                  TypeFields({"", "255.0.0.0", "1.2.3.4", "02:54:56:00:00:09"});
+                  TypeFields(typed::Example().With(&typed::Fields::ip, ""));
                   QApplication::clipboard()->setText(validCut);
                   Edit(IDC_IP_ADDRESS)->setFocus();
                   QTest::keyClick(Edit(IDC_IP_ADDRESS), Qt::Key_V, Qt::ControlModifier);

@@ -8,8 +8,9 @@
 #
 #   focus-rows.sh PROGRAM USER_SCRIPT_MODULE ROWS [SCREENSHOT.png]
 #
-# ROWS: "all" (the twenty rows) or "one" (the focus on the hardware address
-# with that field refused).
+# ROWS: "all" (the focus on each edit and on Go, each with each field
+# refused: the program says how many it plans) or "one" (the focus on the
+# hardware address with that field refused).
 #
 # 77 (skipped) when no private network namespace can be made.
 set -euo pipefail
@@ -18,7 +19,6 @@ program=${1:?program}
 module=${2:?user script module}
 rows=${3:?all or one}
 shot=${4:-}
-[[ $rows == one ]] && expected_rows=1 || expected_rows=20
 
 command -v xdotool >/dev/null || { echo "focus-rows: skipped: xdotool is not installed"; exit 77; }
 unshare --net true 2>/dev/null || { echo "focus-rows: skipped: no private network namespace can be made here (needs root)"; exit 77; }
@@ -36,6 +36,8 @@ fail() {
 }
 [[ $status == 0 ]] || fail "the program ended with status $status"
 grep -q '^title=Tarvelo$' "$out" || fail "no main window \"Tarvelo\""
+expected_rows=$(sed -n 's/^rows_planned=//p' "$out")
+[[ -n $expected_rows && ( $rows == one || $expected_rows -gt 1 ) ]] || fail "the program planned no rows"
 grep -q "^rows=$expected_rows\$" "$out" || fail "not all $expected_rows rows ran"
 grep -q '^focus=done$' "$out" || fail "the script did not reach its end"
 if grep -q '^fail=' "$out"; then

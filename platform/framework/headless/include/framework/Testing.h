@@ -77,7 +77,7 @@ void Reset();
 
 // The application's name (the default caption of message boxes), instead of
 // the executable's: given to the application object as the entry point gives
-// it, or, while there is none, to a stand-in application object that
+// it, or, while there is none, to a fallback application object that
 // AfxGetApp finds. Null: the name as it was before.
 void SetApplicationName(LPCTSTR name);
 

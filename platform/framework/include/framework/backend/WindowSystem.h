@@ -34,7 +34,6 @@ public:
 
     // The record changed; make the screen follow it.
     virtual void ApplyEnabled(NativeWindow& window) = 0;
-    virtual void ApplyTitle(NativeWindow& window) = 0;
     virtual void Show(NativeWindow& window, int showCommand) = 0;
 
     virtual RECT ClientRect(const NativeWindow& window) const = 0;

@@ -16,7 +16,6 @@ public:
     bool CreateDialog(NativeWindow& window) override;
     void DestroyWindow(NativeWindow& window) override;
     void ApplyEnabled(NativeWindow& window) override;
-    void ApplyTitle(NativeWindow& window) override;
     void Show(NativeWindow& window, int showCommand) override;
     RECT ClientRect(const NativeWindow& window) const override;
     void Invalidate(NativeWindow& window, LPCRECT rect, bool erase) override;

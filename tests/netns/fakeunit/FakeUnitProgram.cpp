@@ -1,17 +1,17 @@
-// A stand-in for the network unit, run inside the unit's namespace.
+// A fake network unit, run inside the unit's namespace.
 //
-//   netns_unit_standin listen <interface> <record-file>
+//   netns_fake_unit listen <interface> <record-file>
 //     Listens on UDP port 68 and records every datagram that arrives. A BOOTP
 //     reply addressed to the interface's own hardware address configures the
 //     interface as a unit would: the offered address with the mask of option
 //     1, and a default route through the router of option 3.
 //
-//   netns_unit_standin send <from-address> <from-port> <to-address> <to-port> <go-file> <length> <record-file>
+//   netns_fake_unit send <from-address> <from-port> <to-address> <to-port> <go-file> <length> <record-file>
 //     Once the file go-file exists ("-": at once), sends one datagram of
 //     `length` bytes from the given address and port: some other sender, as
 //     far as the receiver can tell.
 //
-// Every event is one line of the record file (read by ../UnitStandIn.cpp):
+// Every event is one line of the record file (read by ../FakeUnit.cpp):
 //   listening port=68
 //   datagram from=10.77.0.1:67 to=255.255.255.255 length=300 bytes=0201...
 //   configured address=10.77.0.20/24 router=10.77.0.1

@@ -1,4 +1,4 @@
-#include "WindowProbe.h"
+#include "WindowFacts.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN

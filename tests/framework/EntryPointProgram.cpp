@@ -1,8 +1,8 @@
 // A small program on the framework's entry point, for the tests that run it
-// as a process. It opens the probe frame, shows one message box without a
+// as a process. It opens the test frame, shows one message box without a
 // caption and prints what the box showed, then closes its main window as a
 // user would. Being a test program, it may look at Qt and the environment.
-#include "ProbeWindows.h"
+#include "TestWindows.h"
 
 #include <framework/qt/QtWindowSystem.h>
 #include <framework/qt/Testing.h>
@@ -16,19 +16,19 @@
 
 namespace {
 
-class ProbeProgramApp : public CWinApp {
+class EntryPointApp : public CWinApp {
 public:
     BOOL InitInstance() override {
-        auto* frame = new fwtest::ProbeFrame;
+        auto* frame = new fwtest::TestFrame;
         m_pMainWnd = frame;
         frame->ShowWindow(m_nCmdShow);
         frame->UpdateWindow();
-        QTimer::singleShot(0, qApp, [frame] { Probe(*frame); });
+        QTimer::singleShot(0, qApp, [frame] { ReportCaptionAndClose(*frame); });
         return TRUE;
     }
 
 private:
-    static void Probe(CWnd& frame) {
+    static void ReportCaptionAndClose(CWnd& frame) {
         QString caption;
         QTimer::singleShot(0, qApp, [&caption] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
@@ -37,7 +37,7 @@ private:
             }
         });
         CWnd windowless;
-        windowless.MessageBox("probe");
+        windowless.MessageBox("no caption");
         std::printf("caption=%s\n", caption.toUtf8().constData());
         std::printf("appname=%s\n", AfxGetAppName());
         std::printf("qtargs=%d\n", int(QCoreApplication::arguments().size()));
@@ -47,6 +47,6 @@ private:
     }
 };
 
-ProbeProgramApp theProbeApp;
+EntryPointApp theEntryPointApp;
 
 }  // namespace

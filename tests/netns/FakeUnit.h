@@ -1,4 +1,4 @@
-// The test's handle on the unit stand-in (standin/UnitStandIn.cpp) running in
+// The test's handle on the fake unit (fakeunit/FakeUnitProgram.cpp) running in
 // U: start it listening on port 68, or have it send one datagram from some
 // address, and read back what it recorded.
 #pragma once
@@ -7,8 +7,10 @@
 #include "PrivateNetwork.h"
 #include "TempDir.h"
 
+#include <chrono>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace netns {
@@ -20,7 +22,7 @@ struct ReceivedDatagram {
     std::vector<unsigned char> bytes;
 };
 
-struct StandInRecord {
+struct FakeUnitRecord {
     bool listening = false;
     std::vector<ReceivedDatagram> datagrams;
     std::vector<std::string> configured;  // "address=10.77.0.20/24 router=10.77.0.1"
@@ -28,19 +30,19 @@ struct StandInRecord {
     std::vector<std::string> problems;    // ignored replies, failed sends
 };
 
-StandInRecord ReadStandInRecord(const std::string& path);
+FakeUnitRecord ReadFakeUnitRecord(const std::string& path);
 
-// Where a stand-in runs: a namespace and its interface toward T.
+// Where a fake unit runs: a namespace and its interface toward T.
 struct FarEnd {
     std::string ns;
     std::string interface;
 };
 
-class UnitStandIn {
+class FakeUnit {
 public:
-    UnitStandIn(const PrivateNetwork& network, const TempDir& dir, const std::string& name = "standin");
-    // A stand-in at another far end of T's links (the office, the down link's).
-    UnitStandIn(const FarEnd& where, const TempDir& dir, const std::string& name);
+    FakeUnit(const PrivateNetwork& network, const TempDir& dir, const std::string& name = "fakeunit");
+    // A fake unit at another far end of T's links (the office, the down link's).
+    FakeUnit(const FarEnd& where, const TempDir& dir, const std::string& name);
 
     // Starts listening on its interface; "" once it listens, else what went wrong.
     std::string Listen();
@@ -54,8 +56,12 @@ public:
     std::string SendOnGo(const std::string& fromAddress, std::uint16_t fromPort, const std::string& toAddress,
                          std::uint16_t toPort, int length = 1);
     void Go();
+    // Calls Go() from a thread of its own once UDP `port` is bound in this
+    // namespace (the tool's socket is ready for the datagram), or gives up
+    // after `limit`; the caller joins the thread.
+    std::thread GoOnceBound(std::uint16_t port, std::chrono::milliseconds limit);
 
-    StandInRecord Record() const { return ReadStandInRecord(m_recordPath); }
+    FakeUnitRecord Record() const { return ReadFakeUnitRecord(m_recordPath); }
     void Stop() { m_process.Stop(); }
     bool Finished() { return !m_process.Running(); }
     std::string Log() const { return ReadFile(m_logPath); }

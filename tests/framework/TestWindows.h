@@ -17,13 +17,13 @@
 
 namespace fwtest {
 
-// What the handlers of the probe windows did, in order.
+// What the handlers of the test windows did, in order.
 std::vector<std::string>& Trace();
 
-class ProbeFrame : public CFrameWnd {
+class TestFrame : public CFrameWnd {
 public:
-    explicit ProbeFrame(UINT resourceId = kFrame);
-    ~ProbeFrame() override;
+    explicit TestFrame(UINT resourceId = kFrame);
+    ~TestFrame() override;
     static const MessageMap* GetThisMessageMap();
 
     static int liveCount;
@@ -47,7 +47,7 @@ protected:
 
 // A frame class derived once more: one entry of its own, one that replaces
 // the base's, the rest from the base map.
-class DerivedProbeFrame : public ProbeFrame {
+class DerivedTestFrame : public TestFrame {
 public:
     static const MessageMap* GetThisMessageMap();
 
@@ -60,9 +60,9 @@ protected:
 // The form dialog with a Go handler of its own (IDOK, BN_CLICKED) and an
 // OnCancel override; OnGo ends the dialog only when the name field holds
 // "ok", and otherwise reports in a message box owned by the dialog.
-class ProbeFormDialog : public CDialog {
+class TestFormDialog : public CDialog {
 public:
-    explicit ProbeFormDialog(CWnd* parent = nullptr) : CDialog(kFormDialog, parent) {}
+    explicit TestFormDialog(CWnd* parent = nullptr) : CDialog(kFormDialog, parent) {}
     static const MessageMap* GetThisMessageMap();
 
     CString lastName;
@@ -74,9 +74,9 @@ protected:
 };
 
 // A dialog class that keeps CDialog's map but overrides both virtuals.
-class ProbeVirtualDialog : public CDialog {
+class TestVirtualDialog : public CDialog {
 public:
-    ProbeVirtualDialog() : CDialog(kNoticeDialog) {}
+    TestVirtualDialog() : CDialog(kNoticeDialog) {}
 
 protected:
     void OnOK() override;

@@ -1,5 +1,5 @@
-// Takes the port helper's place in the probe prefix (see CMakeLists.txt): it
-// writes down what it was given, one item a line, to WINSOCK_PROBE_RECORD,
+// A fake port helper in the fake helper's prefix (see CMakeLists.txt): it
+// writes down what it was given, one item a line, to WINSOCK_FAKE_HELPER_RECORD,
 // and answers as the helper does when the port is held (EADDRINUSE).
 //   arg <each argument after the program's name>
 //   environment <number of entries>
@@ -20,7 +20,7 @@ extern char** environ;
 int main(int argc, char** argv) {
     DIR* fds = ::opendir("/proc/self/fd");
     if (fds == nullptr) return 1;
-    std::FILE* record = std::fopen(WINSOCK_PROBE_RECORD, "w");
+    std::FILE* record = std::fopen(WINSOCK_FAKE_HELPER_RECORD, "w");
     if (record == nullptr) return 1;
     for (int i = 1; i < argc; ++i) std::fprintf(record, "arg %s\n", argv[i]);
     int entries = 0;

@@ -3,7 +3,7 @@
 // QMainWindow) has had its first paint and the event that painted it is done,
 // prints the first-paint stamp (FirstPaintStamp.h) and ends the program's
 // event loop with code 0. The program itself is not changed; the tool and the
-// toolkit floor are measured through the same probe.
+// toolkit floor are measured through the same watcher.
 #include "../common/FirstPaintStamp.h"
 
 #include <QCoreApplication>
@@ -14,9 +14,9 @@
 
 namespace {
 
-class FirstPaintProbe final : public QObject {
+class FirstPaintWatcher final : public QObject {
 public:
-    explicit FirstPaintProbe(QObject* parent) : QObject(parent) {}
+    explicit FirstPaintWatcher(QObject* parent) : QObject(parent) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (!seen_ && event->type() == QEvent::Paint && IsMainClientArea(watched)) {
@@ -45,11 +45,11 @@ private:
     bool seen_ = false;
 };
 
-void InstallFirstPaintProbe() {
+void InstallFirstPaintWatcher() {
     QCoreApplication* application = QCoreApplication::instance();
-    application->installEventFilter(new FirstPaintProbe(application));
+    application->installEventFilter(new FirstPaintWatcher(application));
 }
 
 }  // namespace
 
-Q_COREAPP_STARTUP_FUNCTION(InstallFirstPaintProbe)
+Q_COREAPP_STARTUP_FUNCTION(InstallFirstPaintWatcher)

@@ -1,4 +1,4 @@
-#include "UnitStandIn.h"
+#include "FakeUnit.h"
 
 #include "NetworkPlan.h"
 #include "Waiting.h"
@@ -30,8 +30,8 @@ std::string Field(const std::string& line, const std::string& key) {
 
 }  // namespace
 
-StandInRecord ReadStandInRecord(const std::string& path) {
-    StandInRecord record;
+FakeUnitRecord ReadFakeUnitRecord(const std::string& path) {
+    FakeUnitRecord record;
     std::istringstream lines(ReadFile(path));
     std::string line;
     while (std::getline(lines, line)) {
@@ -58,46 +58,52 @@ StandInRecord ReadStandInRecord(const std::string& path) {
     return record;
 }
 
-UnitStandIn::UnitStandIn(const PrivateNetwork& network, const TempDir& dir, const std::string& name)
-    : UnitStandIn(FarEnd{network.UnitNamespace(), plan::kUnitInterface}, dir, name) {}
+FakeUnit::FakeUnit(const PrivateNetwork& network, const TempDir& dir, const std::string& name)
+    : FakeUnit(FarEnd{network.UnitNamespace(), plan::kUnitInterface}, dir, name) {}
 
-UnitStandIn::UnitStandIn(const FarEnd& where, const TempDir& dir, const std::string& name)
+FakeUnit::FakeUnit(const FarEnd& where, const TempDir& dir, const std::string& name)
     : m_where(where),
       m_recordPath(dir.File(name + ".record")),
       m_logPath(dir.File(name + ".log")),
       m_goPath(dir.File(name + ".go")) {}
 
-std::string UnitStandIn::Listen() {
+std::string FakeUnit::Listen() {
     m_process = ChildProcess::Start(
-        PrivateNetwork::InNamespace(m_where.ns, {TARVELO_STANDIN_PROGRAM, "listen", m_where.interface, m_recordPath}),
+        PrivateNetwork::InNamespace(m_where.ns, {TARVELO_FAKE_UNIT_PROGRAM, "listen", m_where.interface, m_recordPath}),
         m_logPath);
-    if (!m_process.Valid()) return "the unit stand-in did not start";
+    if (!m_process.Valid()) return "the fake unit did not start";
     const bool listening = WaitUntil([&] { return Record().listening || !m_process.Running(); }, kStartLimit);
-    if (!listening || !Record().listening) return "the unit stand-in does not listen: " + Log();
+    if (!listening || !Record().listening) return "the fake unit does not listen: " + Log();
     return "";
 }
 
-std::string UnitStandIn::StartSender(const std::string& fromAddress, std::uint16_t fromPort,
+std::string FakeUnit::StartSender(const std::string& fromAddress, std::uint16_t fromPort,
                                      const std::string& toAddress, std::uint16_t toPort, const std::string& goFile,
                                      int length) {
     m_process = ChildProcess::Start(
         PrivateNetwork::InNamespace(
-            m_where.ns, {TARVELO_STANDIN_PROGRAM, "send", fromAddress, std::to_string(fromPort), toAddress,
+            m_where.ns, {TARVELO_FAKE_UNIT_PROGRAM, "send", fromAddress, std::to_string(fromPort), toAddress,
                          std::to_string(toPort), goFile, std::to_string(length), m_recordPath}),
         m_logPath);
-    return m_process.Valid() ? "" : "the unit stand-in did not start";
+    return m_process.Valid() ? "" : "the fake unit did not start";
 }
 
-std::string UnitStandIn::Send(const std::string& fromAddress, std::uint16_t fromPort, const std::string& toAddress,
+std::string FakeUnit::Send(const std::string& fromAddress, std::uint16_t fromPort, const std::string& toAddress,
                               std::uint16_t toPort, int length) {
     return StartSender(fromAddress, fromPort, toAddress, toPort, "-", length);
 }
 
-std::string UnitStandIn::SendOnGo(const std::string& fromAddress, std::uint16_t fromPort,
+std::string FakeUnit::SendOnGo(const std::string& fromAddress, std::uint16_t fromPort,
                                   const std::string& toAddress, std::uint16_t toPort, int length) {
     return StartSender(fromAddress, fromPort, toAddress, toPort, m_goPath, length);
 }
 
-void UnitStandIn::Go() { std::ofstream(m_goPath).put('\n'); }
+void FakeUnit::Go() { std::ofstream(m_goPath).put('\n'); }
+
+std::thread FakeUnit::GoOnceBound(std::uint16_t port, std::chrono::milliseconds limit) {
+    return std::thread([this, port, limit] {
+        if (WaitUntil([port] { return UdpPortBound(port); }, limit, std::chrono::milliseconds(1))) Go();
+    });
+}
 
 }  // namespace netns
