@@ -38,9 +38,11 @@ current() {
     [[ -f $staged ]] && cmp -s "$built" "$staged" || return 1
     local owner mode file_group
     read -r owner file_group mode < <(stat -c '%u %G %a' "$staged")
-    [[ $owner == 0 && $mode == 750 ]] && id -Gn | tr ' ' '\n' | grep -qx "$file_group" \
+    # Here-strings, not pipes into grep -q: under pipefail a writer cut off
+    # by grep's early exit would fail the test.
+    [[ $owner == 0 && $mode == 750 ]] && grep -qx -- "$file_group" <<<"$(id -Gn | tr ' ' '\n')" \
         && [[ -z $(others_in "$file_group") ]] \
-        && getcap "$staged" 2>/dev/null | grep -q 'cap_net_bind_service=ep'
+        && grep -q 'cap_net_bind_service=ep' <<<"$(getcap "$staged" 2>/dev/null)"
 }
 current && exit 0
 
