@@ -46,10 +46,14 @@ inline constexpr unsigned char kOptionRouter = 0x03;
 inline constexpr unsigned char kOptionAddressLength = 0x04;
 inline constexpr unsigned char kOptionEnd = 0xFF;
 
+// Each option is its code, its length, then its value.
+inline constexpr std::size_t kOptionHeaderSize = 2;
+
 // Where the vendor area's fields land when written in that order.
 inline constexpr std::size_t kSubnetMaskOptionOffset = kVendorOffset + kMagicCookie.size();  // 240
-inline constexpr std::size_t kRouterOptionOffset = kSubnetMaskOptionOffset + 2 + 4;          // 246
-inline constexpr std::size_t kEndOptionOffset = kRouterOptionOffset + 2 + 4;                 // 252
+inline constexpr std::size_t kRouterOptionOffset =
+    kSubnetMaskOptionOffset + kOptionHeaderSize + kOptionAddressLength;                                          // 246
+inline constexpr std::size_t kEndOptionOffset = kRouterOptionOffset + kOptionHeaderSize + kOptionAddressLength;  // 252
 static_assert(kSubnetMaskOptionOffset == 240 && kRouterOptionOffset == 246 && kEndOptionOffset == 252);
 static_assert(kEndOptionOffset < kReplySize);
 

@@ -29,8 +29,8 @@ bool IsToolsReply(const unsigned char* datagram, size_t length) {
     // again: anything else in it differs from the writer's bytes.
     bootp::ReplyValues values{
         .ipAddress = AddressAt(datagram, bootp::kYiaddrOffset),
-        .subnetMask = AddressAt(datagram, bootp::kSubnetMaskOptionOffset + 2),
-        .gateway = AddressAt(datagram, bootp::kRouterOptionOffset + 2),
+        .subnetMask = AddressAt(datagram, bootp::kSubnetMaskOptionOffset + bootp::kOptionHeaderSize),
+        .gateway = AddressAt(datagram, bootp::kRouterOptionOffset + bootp::kOptionHeaderSize),
         .hardwareAddress = {},
     };
     memcpy(values.hardwareAddress.data(), datagram + bootp::kChaddrOffset, values.hardwareAddress.size());
