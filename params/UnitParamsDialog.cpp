@@ -164,7 +164,8 @@ int CUnitParamsDialog::ParseHardwareAddress(CString text) {
 }
 
 bootp::ReplyValues CUnitParamsDialog::BootpValues() const {
-    bootp::ReplyValues values{m_ipAddress, m_subnetMask, m_gateway, {}};
+    bootp::ReplyValues values{
+        .ipAddress = m_ipAddress, .subnetMask = m_subnetMask, .gateway = m_gateway, .hardwareAddress = {}};
     std::copy(std::begin(m_hardwareAddress), std::end(m_hardwareAddress), values.hardwareAddress.begin());
     return values;
 }
@@ -174,7 +175,8 @@ void CUnitParamsDialog::BuildBootpReply() { bootp::WriteReply(BootpValues(), m_p
 // After the bind, BuildBootpReply fills m_packet and those 300 bytes go out.
 int CUnitParamsDialog::SendConfiguration() {
     DialogReporter reporter(*this);
-    return bootp::BroadcastReply(reporter, [this] { BuildBootpReply(); }, m_packet);
+    return bootp::BroadcastReply(
+        reporter, [this] { BuildBootpReply(); }, m_packet);
 }
 
 // The bytes after the request keep whatever they held.
@@ -196,6 +198,4 @@ void CUnitParamsDialog::CollectProbeReply() {
 }
 
 // The last error is read when the box is shown, after the box before it.
-void CUnitParamsDialog::ReportSocketError() {
-    MessageBox(net::SocketErrorText(WSAGetLastError()), nullptr, MB_OK);
-}
+void CUnitParamsDialog::ReportSocketError() { MessageBox(net::SocketErrorText(WSAGetLastError()), nullptr, MB_OK); }
