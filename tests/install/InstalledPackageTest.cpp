@@ -406,14 +406,17 @@ TEST_F(InstalledPackage, RemovingAndPurgingLeaveNothingBehind) {
 
 // ---- The program on a virtual display ----------------------------------------
 
+// What the rows that drive the program on a virtual display lack, or "".
+std::string DisplayToolsMissing() {
+    for (const char* tool : {"Xvfb", "xdotool"})
+        if (!install::HaveProgram(tool))
+            return std::string(tool) + " is not installed: the program is driven on a virtual display";
+    return "";
+}
+
 class OnDisplay : public WithPackage<::testing::Test> {
 protected:
-    std::string MissingTools() const override {
-        for (const char* tool : {"Xvfb", "xdotool"})
-            if (!install::HaveProgram(tool))
-                return std::string(tool) + " is not installed: the program is driven on a virtual display";
-        return "";
-    }
+    std::string MissingTools() const override { return DisplayToolsMissing(); }
 };
 
 // An ordinary user, in no group, starts the installed program on a virtual
@@ -446,12 +449,7 @@ TEST_F(OnDisplay, ProgramStartsAndEndsFromItsMenuWithStatus0) {
 
 class OrdinaryUserConfigure : public WithPackage<netns::PrivateNetworkTest> {
 protected:
-    std::string MissingTools() const override {
-        for (const char* tool : {"Xvfb", "xdotool"})
-            if (!install::HaveProgram(tool))
-                return std::string(tool) + " is not installed: the program is driven on a virtual display";
-        return "";
-    }
+    std::string MissingTools() const override { return DisplayToolsMissing(); }
 };
 
 TEST_F(OrdinaryUserConfigure, AGroupMemberBindsPort67AndSendsTheFiveReplies) {
