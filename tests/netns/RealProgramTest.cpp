@@ -13,15 +13,14 @@
 #include "SnmpAgent.h"
 #include "ThreeLinks.h"
 #include "FakeUnit.h"
+#include "VerifyUnitSide.h"
 #include "Waiting.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <optional>
 #include <sstream>
-#include <thread>
 
 namespace netns {
 namespace {
@@ -84,18 +83,18 @@ protected:
 // With `verifyInside`, the user chooses Verify inside each box of Configure.
 RunResult RunScript(PrivateNetwork& network, const TempDir& dir, const char* script, const typed::Fields& fields,
                     bool verifyInside) {
-        Launch launch;
-        launch.argv = network.InTool({TARVELO_PROGRAM});
-        launch.environment = {"HOME=" + dir.Path(),
-                              "QT_QPA_PLATFORM=offscreen",
-                              std::string("LD_PRELOAD=") + TARVELO_USER_SCRIPT_MODULE,
-                              std::string("TARVELO_USER_SCRIPT=") + script,
-                              "TARVELO_CONFIGURE_FIELDS=" + typed::Line(fields),
-                              std::string("TARVELO_VERIFY_INSIDE=") + (verifyInside ? "1" : "0"),
-                              "DISPLAY=",
-                              "WAYLAND_DISPLAY="};
-        launch.workingDirectory = dir.Path();
-        return RunProgram(launch, kProgramLimit);
+    Launch launch;
+    launch.argv = network.InTool({TARVELO_PROGRAM});
+    launch.environment = {"HOME=" + dir.Path(),
+                          "QT_QPA_PLATFORM=offscreen",
+                          std::string("LD_PRELOAD=") + TARVELO_USER_SCRIPT_MODULE,
+                          std::string("TARVELO_USER_SCRIPT=") + script,
+                          "TARVELO_CONFIGURE_FIELDS=" + typed::Line(fields),
+                          std::string("TARVELO_VERIFY_INSIDE=") + (verifyInside ? "1" : "0"),
+                          "DISPLAY=",
+                          "WAYLAND_DISPLAY="};
+    launch.workingDirectory = dir.Path();
+    return RunProgram(launch, kProgramLimit);
 }
 
 TEST_P(RealProgram, ConfigureReachesEveryLinkThatIsUp) {
@@ -137,56 +136,33 @@ TEST_P(RealProgram, ConfigureReachesEveryLinkThatIsUp) {
 INSTANTIATE_TEST_SUITE_P(ThreeNetworks, RealProgram, ::testing::ValuesIn(kRealRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
-struct VerifyRow {
-    const char* name;
-    bool agent;                        // the unit's agent runs, with the tool's community
-    std::optional<std::string> other;  // an address in U that sends to port 10001 from port 161
-    const char* result;
-};
-
-void PrintTo(const VerifyRow& row, std::ostream* os) { *os << row.name; }
-
-const VerifyRow kVerifyRows[] = {
-    {"TheUnitsAgentAnswers", true, std::nullopt, expected::kUnitActive},
-    {"NoAgent", false, std::nullopt, expected::kUnitNotActive},
-    {"ADatagramFromAnotherAddress", false, plan::kThirdAddress, expected::kUnitNotActive},
-};
-
 // Verify after a Configure that gave the unit's address: the outcome, shown
 // while the probe's own socket still holds its port (it is closed once the
 // box is answered).
-class RealVerify : public PrivateNetworkTest, public ::testing::WithParamInterface<VerifyRow> {};
+class RealVerify : public PrivateNetworkTest, public ::testing::WithParamInterface<ProgramVerifyRow> {};
 
 TEST_P(RealVerify, TellsWhetherTheUnitAnswered) {
-    const VerifyRow& row = GetParam();
+    const ProgramVerifyRow& row = GetParam();
     GiveUnitAddress(plan::kUnitAddress);
     GiveUnitAddress(plan::kThirdAddress);
-    SnmpAgent agent(Network(), Dir());
-    if (row.agent) {
-        ASSERT_EQ(agent.Start(ToolCommunity()), "");
-    }
-    FakeUnit sender(Network(), Dir(), "sender");
-    std::thread go;
-    if (row.other) {
-        ASSERT_EQ(sender.SendOnGo(*row.other, plan::kSnmpPort, plan::kToolAddress, plan::kProbeLocalPort), "");
-        // Sent once the probe's socket is bound, inside its wait.
-        go = sender.GoOnceBound(plan::kProbeLocalPort, kProgramLimit);
-    }
+    VerifyUnitSide unitSide(Network(), Dir());
+    ASSERT_EQ(unitSide.Start(row, kProgramLimit), "");
 
     const RunResult run = RunScript(Network(), Dir(), "verify", Network().UnitFields(plan::kUnitAddress, true));
-    if (go.joinable()) go.join();
+    const std::size_t otherSent = unitSide.SentByTheOther();
 
     ASSERT_EQ(run.exitCode, 0) << run.Both();
     const auto reports = Reports(run.output);
     EXPECT_THAT(Values(reports, "error"), IsEmpty()) << run.Both();
     EXPECT_THAT(Values(reports, "box"), ElementsAreArray({row.result})) << run.Both();
-    EXPECT_THAT(Values(reports, "probeport"), ElementsAreArray({"held"})) << "the outcome comes from the probe's own socket";
-    if (row.other) {
-        EXPECT_EQ(sender.Record().sent.size(), 1u) << sender.Log();
+    EXPECT_THAT(Values(reports, "probeport"), ElementsAreArray({"held"}))
+        << "the outcome comes from the probe's own socket";
+    if (row.thirdAddressSends) {
+        EXPECT_EQ(otherSent, 1u) << unitSide.SenderLog();
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(UnitSide, RealVerify, ::testing::ValuesIn(kVerifyRows),
+INSTANTIATE_TEST_SUITE_P(UnitSide, RealVerify, ::testing::ValuesIn(kProgramVerifyRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

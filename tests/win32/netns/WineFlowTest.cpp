@@ -16,6 +16,7 @@
 #include "ThreeLinks.h"
 #include "FakeUnit.h"
 #include "Waiting.h"
+#include "VerifyUnitSide.h"
 #include "WholeStory.h"
 #include "WineFlow.h"
 
@@ -185,8 +186,8 @@ TEST_P(WineVerify, ReportsWhetherTheUnitAnswered) {
         // Once Verify has begun and its probe's socket is bound: inside the
         // probe's two-second wait.
         ASSERT_TRUE(m_run->Begun("verify", kArrival));
-        ASSERT_TRUE(WaitUntil([] { return UdpPortBound(plan::kProbeLocalPort); }, kArrival,
-                              std::chrono::milliseconds(1)));
+        ASSERT_TRUE(
+            WaitUntil([] { return UdpPortBound(plan::kProbeLocalPort); }, kArrival, std::chrono::milliseconds(1)));
         sender.Go();
     }
     wine::Report report;
@@ -388,47 +389,23 @@ TEST_F(Shipped, ConfigureBroadcastsFiveGoldenReplies) {
     }
 }
 
-struct ShippedVerifyRow {
-    const char* name;
-    bool agent;              // the unit's agent runs, with the tool's community
-    bool thirdAddressSends;  // a datagram to port 10001 from another address during the wait
-    const char* result;
-};
-
-void PrintTo(const ShippedVerifyRow& row, std::ostream* os) { *os << row.name; }
-
-const ShippedVerifyRow kShippedVerifyRows[] = {
-    {"TheUnitsAgentAnswers", true, false, kUnitActive},
-    {"NoAgent", false, false, kUnitNotActive},
-    {"ADatagramFromAnotherAddress", false, true, kUnitNotActive},
-};
-
 // How long the program under Wine may take to bind the probe's port: only a
 // fault waits this long.
 constexpr auto kProgramBindLimit = std::chrono::milliseconds(60000);
 
-class ShippedVerify : public Shipped, public ::testing::WithParamInterface<ShippedVerifyRow> {};
+class ShippedVerify : public Shipped, public ::testing::WithParamInterface<ProgramVerifyRow> {};
 
 // The outcome under the probe's caption, shown while the probe's own socket
 // still holds its port (it is closed once the box is answered).
 TEST_P(ShippedVerify, TellsWhetherTheUnitAnswered) {
-    const ShippedVerifyRow& row = GetParam();
+    const ProgramVerifyRow& row = GetParam();
     GiveUnitAddress(plan::kUnitAddress);
     GiveUnitAddress(plan::kThirdAddress);
-    SnmpAgent agent(Network(), Dir());
-    if (row.agent) {
-        ASSERT_EQ(agent.Start(ToolCommunity()), "");
-    }
-    FakeUnit sender(Network(), Dir(), "sender");
-    std::thread go;
-    if (row.thirdAddressSends) {
-        ASSERT_EQ(sender.SendOnGo(plan::kThirdAddress, plan::kSnmpPort, plan::kToolAddress, plan::kProbeLocalPort), "");
-        // Sent once the probe's socket is bound, inside its wait.
-        go = sender.GoOnceBound(plan::kProbeLocalPort, kProgramBindLimit);
-    }
+    VerifyUnitSide unitSide(Network(), Dir());
+    ASSERT_EQ(unitSide.Start(row, kProgramBindLimit), "");
     wine::ShippedReport report;
     const std::string ran = Run(Then(ConfigureCommand("configure", plan::kUnitAddress), {"verify"}), report);
-    if (go.joinable()) go.join();
+    const std::size_t otherSent = unitSide.SentByTheOther();
     ASSERT_EQ(ran, "");
 
     EXPECT_THAT(report.errors, IsEmpty()) << report.text;
@@ -438,11 +415,11 @@ TEST_P(ShippedVerify, TellsWhetherTheUnitAnswered) {
     EXPECT_THAT(report.probePort, ElementsAre("held")) << "the outcome comes from the probe's own socket";
     EXPECT_EQ(report.exitCode, 0) << report.text;
     if (row.thirdAddressSends) {
-        EXPECT_EQ(sender.Record().sent.size(), 1u) << sender.Log();
+        EXPECT_EQ(otherSent, 1u) << unitSide.SenderLog();
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(UnitSide, ShippedVerify, ::testing::ValuesIn(kShippedVerifyRows),
+INSTANTIATE_TEST_SUITE_P(UnitSide, ShippedVerify, ::testing::ValuesIn(kProgramVerifyRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class ShippedThreeLinks : public Shipped {
