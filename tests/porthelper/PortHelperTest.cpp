@@ -12,6 +12,7 @@
 #include "Namespace.h"
 #include "ReplyCases.h"
 #include "SanitizerBuild.h"
+#include "Waiting.h"
 
 #include "helperclient/PortHelperProtocol.h"
 #include "net/BootpReply.h"
@@ -104,16 +105,6 @@ int SharingServerBind(int port) {
     return BindTo(server.fd, INADDR_ANY, port);
 }
 
-// Waits until `state` holds, at most `limit`.
-bool WaitUntil(const std::function<bool()>& state, std::chrono::steady_clock::duration limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-        if (state()) return true;
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(20ms);
-    }
-}
-
 // A listener on the destination port, as a unit's BOOTP client listens.
 struct Listener {
     Descriptor socket{UdpSocket()};
@@ -142,8 +133,8 @@ struct Listener {
 // How the test starts the helper beyond the layer's way.
 struct Start {
     std::vector<std::string> args{std::to_string(kPort)};
-    int handed = -1;           // on descriptor 3; none if < 0
-    int inherited = -1;        // left open, without close-on-exec, at kInheritedLow and kInheritedHigh
+    int handed = -1;            // on descriptor 3; none if < 0
+    int inherited = -1;         // left open, without close-on-exec, at kInheritedLow and kInheritedHigh
     rlim_t maxDescriptors = 0;  // RLIMIT_NOFILE, when not 0
 };
 
@@ -397,7 +388,8 @@ TEST(PortHelper, HoldsItsPortAloneAndPassesOnNothingThatArrives) {
         // came before it.
         report.ExpectEqual(channel.Send(GoldenReply()).error, 0, "a request after the datagram");
         char left;
-        report.ExpectEqual(::recv(channel.ours.fd, &left, 1, MSG_DONTWAIT), ssize_t(-1), "anything more on the channel");
+        report.ExpectEqual(::recv(channel.ours.fd, &left, 1, MSG_DONTWAIT), ssize_t(-1),
+                           "anything more on the channel");
 
         report.ExpectEqual(channel.End(), 0, "the helper's status once the channel is closed");
         report.Check(PortFree(kPort), "the port is free once the helper ended");
@@ -429,9 +421,9 @@ TEST(PortHelper, AnswersWithTheErrnoOfItsBind) {
 // Its end once its time is up, whoever holds the other end of the channel:
 // the channel shut (a request written now fails at once), the helper gone,
 // the port free for a DHCP server's bind.
-void ExpectEndWithin(netns::ChildReport& report, Channel& channel, std::chrono::steady_clock::duration limit,
+void ExpectEndWithin(netns::ChildReport& report, Channel& channel, std::chrono::milliseconds limit,
                      const std::string& what) {
-    report.Check(WaitUntil([] { return PortFree(kPort); }, limit), what + ": the port is still held");
+    report.Check(netns::WaitUntil([] { return PortFree(kPort); }, limit), what + ": the port is still held");
     report.ExpectEqual(SharingServerBind(kPort), 0, what + ": a DHCP server's bind right after");
     report.ExpectEqual(channel.helper.Wait(), 0, what + ": the helper's status");
     const Bytes golden = GoldenReply();
